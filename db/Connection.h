@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <mysql.h>
+
+#include <memory>
+#include <string>
+
+namespace ledger {
+
+// The one connection to the server. Statements go through execute(); a connection that is not
+// open (start-up failed, or the server was lost during an earlier statement) is opened first.
+// The client library's own reconnection stays off: a connection silently re-opened in the middle
+// of a command would run the rest of it in the default database.
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings = {});
+
+    Connection(Connection&&) noexcept = default;
+    Connection& operator=(Connection&&) noexcept = default;
+
+    // Throws SqlError when the server cannot be reached or refuses the login.
+    void open();
+    void close() noexcept;
+    bool isOpen() const noexcept { return handle_ != nullptr; }
+
+    // Sends one statement (UTF-8) and waits for the server to complete it; any result set is
+    // read and discarded. Throws SqlError with the server's message when it is refused.
+    void execute(const std::string& statement);
+
+    const ConnectionSettings& settings() const noexcept { return settings_; }
+
+private:
+    using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
+
+    Handle connect(const std::string& database) const;
+    static void forbidAccountCreationByGrant(MYSQL* handle);
+
+    ConnectionSettings settings_;
+    Handle handle_{nullptr, &mysql_close};
+};
+
+} // namespace ledger

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Progress.h"
+#include "Statement.h"
+
+namespace ledger {
+
+// Grants the ledger account its rights, creates the ledger database if it is absent, drops and
+// re-creates its eleven tables with their seed rows, and reports each table on its status line
+// once its last statement has succeeded. Stops at the first refused statement (SqlError).
+void createLedgerDatabase(StatementRunner& runner, Progress& progress);
+
+// Drops the whole ledger database, then empties every status line.
+void deleteLedgerDatabase(StatementRunner& runner, Progress& progress);
+
+} // namespace ledger

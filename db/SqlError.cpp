@@ -1,0 +1,15 @@
+#include "SqlError.h"
+
+#include <utility>
+
+namespace ledger {
+
+SqlError::SqlError(unsigned int code, std::string serverMessage, std::string statement)
+    : std::runtime_error("SQL Error: " + serverMessage),
+      code_(code),
+      serverMessage_(std::move(serverMessage)),
+      statement_(std::move(statement))
+{
+}
+
+} // namespace ledger

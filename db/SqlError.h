@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ledger {
+
+// A statement the server refused, or a connection that could not be opened.
+// what() is the text the user sees: "SQL Error: " followed by the server's message.
+class SqlError : public std::runtime_error {
+public:
+    SqlError(unsigned int code, std::string serverMessage, std::string statement);
+
+    unsigned int code() const noexcept { return code_; }
+    const std::string& serverMessage() const noexcept { return serverMessage_; }
+    const std::string& statement() const noexcept { return statement_; }
+
+private:
+    unsigned int code_;
+    std::string serverMessage_;
+    std::string statement_;
+};
+
+} // namespace ledger

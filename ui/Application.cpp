@@ -1,0 +1,69 @@
+#include "Application.h"
+
+#include "FormFont.h"
+#include "MessageBoxes.h"
+
+#include <QFileInfo>
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv),
+      title_(titleFromExecutable(applicationFilePath()))
+{
+    installFormFontSubstitute();
+}
+
+Application::~Application()
+{
+    for (const QPointer<QWidget>& window : ownedWindows_)
+        delete window.data();
+}
+
+Application* Application::instance()
+{
+    return static_cast<Application*>(QCoreApplication::instance());
+}
+
+QString Application::titleFromExecutable(const QString& executablePath)
+{
+    const QString fileName = QFileInfo(executablePath).fileName();
+    const QString name = fileName.left(fileName.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString Application::errorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void Application::runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showError(error);
+    }
+}
+
+void Application::showError(const std::exception& error)
+{
+    showErrorBox(errorBoxText(QString::fromUtf8(error.what())));
+}
+
+void Application::adopt(QWidget* window)
+{
+    ownedWindows_.append(window);
+}
+
+// Handlers run through runHandler(); this only keeps an error raised anywhere else from
+// unwinding through the event loop.
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showError(error);
+        return false;
+    }
+}

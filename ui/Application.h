@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The application object: its title captions the tool's message boxes, it shows errors that
+// end a handler in the default error box, and it owns the windows that have no other owner.
+class Application : public QApplication {
+    Q_OBJECT
+
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static Application* instance();
+
+    // The executable's file name up to its first full stop, every letter after the first in
+    // lower case: "Tavrik2010_Create" gives "Tavrik2010_create".
+    static QString titleFromExecutable(const QString& executablePath);
+    // The error box's text: a full stop is added when the last character sorts after ".".
+    static QString errorBoxText(const QString& message);
+
+    QString title() const { return title_; }
+
+    // Runs an event handler; an error it raises ends it and is shown in the error box, and the
+    // program goes back to waiting for the user.
+    void runHandler(const std::function<void()>& handler);
+    void showError(const std::exception& error);
+
+    // Start-up was cancelled: the main window is not to be shown.
+    void terminate() { terminated_ = true; }
+    bool isTerminated() const { return terminated_; }
+
+    // The window is destroyed with the application unless it was released before.
+    void adopt(QWidget* window);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QString title_;
+    bool terminated_ = false;
+    QList<QPointer<QWidget>> ownedWindows_;
+};

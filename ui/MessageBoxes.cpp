@@ -1,0 +1,49 @@
+#include "MessageBoxes.h"
+
+#include "Application.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// A message box with a single button would take Escape and its close box as a press of that
+// button; here they dismiss the box without an answer.
+class ConfirmationBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel))
+            reject();
+        else
+            QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+};
+
+} // namespace
+
+void showPlainMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, Application::instance()->title(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void showErrorBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, Application::instance()->title(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool confirmWithYes(const QString& text)
+{
+    ConfirmationBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
+    QAbstractButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}

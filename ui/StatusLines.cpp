@@ -1,0 +1,16 @@
+#include "StatusLines.h"
+
+#include "Controls.h"
+
+#include <QLabel>
+
+#include <stdexcept>
+#include <string>
+
+void StatusLines::report(int statusLine, std::string_view text)
+{
+    QLabel* label = labels_.value(statusLine);
+    if (!label)
+        throw std::out_of_range("no status line " + std::to_string(statusLine));
+    setAutoSizeText(label, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}

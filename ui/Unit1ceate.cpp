@@ -1,0 +1,126 @@
+#include "Unit1ceate.h"
+
+#include "Application.h"
+#include "Controls.h"
+#include "CustomerLine.h"
+#include "FormFont.h"
+#include "LedgerCommands.h"
+#include "MessageBoxes.h"
+#include "Unit1about.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+namespace {
+
+const QString kTitle = QString(26, u' ') + QStringLiteral("Kvadra Számitástechnika");
+
+const QList<LabelSpec> kLabels = {
+    {"Label55", {8, 16, 254, 24}, QStringLiteral("Tavrik2010 adadbázis létrehozása "), 21},
+    {"Label11", {48, 56, 131, 13}, kCustomerLine},
+    {"Label77", {264, 136, 115, 13}, QStringLiteral("Törlés után az adatokat ")},
+    {"Label9", {264, 152, 113, 13}, QStringLiteral(" nem lehet visszaállitani!")},
+};
+
+struct StatusLineSpec {
+    int number;
+    const char* name;
+    QPoint position;
+};
+
+// Status line 9 is Label10: Label9 is the warning's second line.
+const QList<StatusLineSpec> kStatusLines = {
+    {1, "Label1", {16, 112}},  {2, "Label2", {16, 128}},   {3, "Label3", {16, 144}},
+    {4, "Label4", {16, 160}},  {5, "Label5", {16, 176}},   {6, "Label6", {16, 192}},
+    {7, "Label7", {16, 208}},  {8, "Label8", {16, 224}},   {9, "Label10", {16, 240}},
+    {10, "Label12", {8, 256}}, {11, "Label13", {8, 272}},
+};
+
+const QStringList kConnectionFailure = {
+    QStringLiteral("Hiba. A MySQL adatbáziskezelöt nem találja."),
+    QStringLiteral("A program müködéséhez szükséges."),
+    QStringLiteral("Telepítés lépései:"),
+    QStringLiteral("1.MySQL telepítés"),
+    QStringLiteral("2.Ezen program futtatás."),
+};
+
+const QString kCreationFinished = QStringLiteral("Adatbázis létrehozás befejeződött. ");
+const QString kDeletionFinished = QStringLiteral("Adatbázis törlése befejeződött. ");
+
+QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+// A failure inside a handler ends it and shows in the default error box.
+void onClick(QPushButton* button, std::function<void()> handler)
+{
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [handler] { Application::instance()->runHandler(handler); });
+}
+
+} // namespace
+
+TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
+    : QWidget(parent),
+      ZC0(std::move(settings)),
+      ZQ0(ZC0),
+      Button1(makeButton(this, "Button1", {72, 72, 75, 25}, QStringLiteral("Létrehoz"))),
+      Button3(makeButton(this, "Button3", {272, 72, 99, 25}, QStringLiteral("Adatbásis törlése")))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kTitle);
+    setFont(formFont(11));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFixedSize(442, 307);
+    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+
+    for (const LabelSpec& spec : kLabels)
+        makeLabel(this, spec);
+    for (const StatusLineSpec& line : kStatusLines)
+        statusLines_.add(line.number,
+                         makeAutoSizeLabel(this, line.name, line.position,
+                                           QString::number(line.number) + u'.'));
+
+    Button1->setToolTip(QStringLiteral("Az üres adatbázis létrehozása"));
+    setTabOrder(Button1, Button3);
+    onClick(Button1, [this] { Button1Click(); });
+    onClick(Button3, [this] { Button3Click(); });
+
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    if (!AboutBox) {
+        AboutBox = new TAboutBox;
+        Application::instance()->adopt(AboutBox);
+        AboutBox->exec();
+    }
+    try {
+        ZC0.open();
+    } catch (const std::exception&) {
+        // Whatever the cause, the user is told the one thing to do: install the server.
+        if (confirmWithYes(kConnectionFailure.join(u'\n')))
+            Application::instance()->terminate();
+    }
+}
+
+void TForm1::Button1Click()
+{
+    ledger::createLedgerDatabase(ZQ0, statusLines_);
+    showPlainMessage(kCreationFinished);
+    close();
+}
+
+void TForm1::Button3Click()
+{
+    ledger::deleteLedgerDatabase(ZQ0, statusLines_);
+    showPlainMessage(kDeletionFinished);
+}
