@@ -1,0 +1,233 @@
+// The connection and the statement runner against a real server.
+#include "Connection.h"
+#include "Latin2.h"
+#include "Query.h"
+#include "SqlError.h"
+#include "TestServer.h"
+
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+#include <gtest/gtest.h>
+
+using namespace ledger;
+using testing_support::OwnServer;
+using testing_support::query;
+using testing_support::scalar;
+using testing_support::TestServer;
+
+namespace {
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        query(server, "DROP DATABASE IF EXISTS runner_test");
+        query(server, "CREATE DATABASE runner_test DEFAULT CHARACTER SET latin2 "
+                      "COLLATE latin2_hungarian_ci");
+        query(server, "CREATE TABLE runner_test.t (v VARCHAR(45) COLLATE latin2_hungarian_ci)");
+    }
+    void TearDown() override { query(server, "DROP DATABASE IF EXISTS runner_test"); }
+
+    TestServer server = TestServer::shared();
+    Connection connection{server.settings()};
+    Query runner{connection};
+};
+
+TEST_F(RunnerTest, JoinsTheLinesOfAStatementWithALineBreak)
+{
+    runner.run({"INSERT INTO runner_test.t (v)", "VALUES ('first", "second')"});
+    EXPECT_EQ(scalar(server, "SELECT HEX(v) FROM runner_test.t"),
+              "6669727374" "0D0A" "7365636F6E64"); // "first" CR LF "second"
+}
+
+TEST_F(RunnerTest, AcceptsOneTrailingSemicolonFollowedByBlanks)
+{
+    runner.run({"INSERT INTO runner_test.t (v) VALUES ('x');   "});
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM runner_test.t"), "1");
+}
+
+TEST_F(RunnerTest, StoresLatin2TextAsLatin2Bytes)
+{
+    runner.run({"INSERT INTO runner_test.t (v) VALUES (\"Lakó\")"});
+    EXPECT_EQ(scalar(server, "SELECT HEX(v) FROM runner_test.t"), "4C616BF3");
+}
+
+TEST_F(RunnerTest, DrainsAResultSetSoTheNextStatementRuns)
+{
+    runner.run({"SELECT * FROM runner_test.t"});
+    runner.run({"INSERT INTO runner_test.t (v) VALUES ('after')"});
+    EXPECT_EQ(scalar(server, "SELECT v FROM runner_test.t"), "after");
+}
+
+struct RefusedCase {
+    const char* what;
+    Statement statement;
+    unsigned int code;
+    std::string messageStart;
+};
+
+class RefusedStatementTest : public RunnerTest,
+                             public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedStatementTest, RaisesSqlErrorWithTheServersMessage)
+{
+    const RefusedCase& refused = GetParam();
+    try {
+        runner.run(refused.statement);
+        FAIL() << "the statement was accepted";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.code(), refused.code);
+        EXPECT_EQ(error.serverMessage().rfind(refused.messageStart, 0), 0u) << error.serverMessage();
+        EXPECT_EQ(std::string(error.what()), "SQL Error: " + error.serverMessage());
+        EXPECT_EQ(error.statement(), joinLines(refused.statement));
+    }
+    // Nothing of a refused text took effect, and the connection still serves.
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM runner_test.t"), "0");
+    runner.run({"INSERT INTO runner_test.t (v) VALUES ('ok')"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, RefusedStatementTest,
+    ::testing::Values(
+        RefusedCase{"syntax", {"INSRT INTO runner_test.t VALUES ('a')"}, ER_PARSE_ERROR,
+                    "You have an error in your SQL syntax"},
+        RefusedCase{"two statements in one text",
+                    {"INSERT INTO runner_test.t (v) VALUES ('a');", "DROP TABLE runner_test.t"},
+                    ER_PARSE_ERROR, "You have an error in your SQL syntax"},
+        // The server's message comes back in latin2 and is shown with its Hungarian letter.
+        RefusedCase{"unknown table", {"SELECT * FROM runner_test.`Lakó`"}, ER_NO_SUCH_TABLE,
+                    "Table 'runner_test.Lakó' doesn't exist"},
+        RefusedCase{"character latin2 cannot carry", {"INSERT INTO runner_test.t VALUES ('€')"}, 0,
+                    "text cannot be converted"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(ConnectionOpenTest, WithoutTheDatabaseTestConnectsWithNoDefaultDatabase)
+{
+    // The test server, like current servers, has no database "test".
+    const TestServer server = TestServer::shared();
+    ASSERT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                             "WHERE SCHEMA_NAME = 'test'"), "0");
+    Connection connection(server.settings());
+    connection.open();
+    EXPECT_TRUE(connection.isOpen());
+    try {
+        connection.execute("CREATE TABLE no_database_here (a INT)");
+        FAIL() << "a table was created without a database";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.code(), ER_NO_DB_ERROR);
+    }
+}
+
+TEST(ConnectionOpenTest, UsesTheDatabaseTestWhereItExists)
+{
+    const TestServer server = TestServer::shared();
+    query(server, "CREATE DATABASE test");
+    Connection connection(server.settings());
+    connection.open();
+    connection.execute("CREATE TABLE in_test (a INT)");
+    const auto created = scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
+                                        "WHERE TABLE_SCHEMA = 'test' AND TABLE_NAME = 'in_test'");
+    query(server, "DROP DATABASE test");
+    EXPECT_EQ(created, "1");
+}
+
+TEST(ConnectionOpenTest, ForbidsAccountCreationByGrantEvenWhenTheServerAllowsIt)
+{
+    const TestServer server = TestServer::shared();
+    const auto globalMode = scalar(server, "SELECT @@GLOBAL.sql_mode");
+    query(server, "SET GLOBAL sql_mode = ''");
+    Connection connection(server.settings());
+    connection.open();
+    query(server, "SET GLOBAL sql_mode = '" + globalMode.value_or("") + "'");
+    EXPECT_THROW(connection.execute("GRANT SELECT ON nowhere.* TO `nobody_here`@`localhost`"),
+                 SqlError);
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM mysql.user WHERE User = 'nobody_here'"), "0");
+}
+
+TEST(ConnectionOpenTest, ReportsAnUnreachableServerAsSqlError)
+{
+    ConnectionSettings settings;
+    settings.unixSocket = "/nonexistent/tavrik-test.sock";
+    Connection connection(settings);
+    try {
+        connection.open();
+        FAIL() << "opened a connection to nothing";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.code(), CR_CONNECTION_ERROR);
+        EXPECT_EQ(std::string(error.what()).rfind("SQL Error: Can't connect", 0), 0u) << error.what();
+    }
+    EXPECT_FALSE(connection.isOpen());
+    // A statement opens the connection first and fails the same way.
+    EXPECT_THROW(connection.execute("SELECT 1"), SqlError);
+}
+
+TEST(ConnectionOpenTest, AStatementOpensAConnectionThatIsNotOpen)
+{
+    Connection connection(TestServer::shared().settings());
+    ASSERT_FALSE(connection.isOpen());
+    connection.execute("SELECT 1");
+    EXPECT_TRUE(connection.isOpen());
+}
+
+TEST(ConnectionLossTest, TheStatementAfterALossFailsAndTheNextOpensAFreshConnection)
+{
+    OwnServer server;
+    Connection connection(server.settings());
+    Query runner(connection);
+    runner.run({"CREATE DATABASE survivor"});
+    runner.run({"USE survivor"});
+
+    server.kill();
+    server.restart();
+
+    try {
+        runner.run({"CREATE TABLE lost (a INT)"});
+        FAIL() << "a statement on a lost connection succeeded";
+    } catch (const SqlError& error) {
+        EXPECT_TRUE(error.code() == CR_SERVER_GONE_ERROR || error.code() == CR_SERVER_LOST)
+            << error.code() << " " << error.what();
+    }
+    EXPECT_FALSE(connection.isOpen());
+
+    // The fresh connection starts without the database selected before the loss.
+    EXPECT_THROW(runner.run({"CREATE TABLE lost (a INT)"}), SqlError);
+    EXPECT_TRUE(connection.isOpen());
+    runner.run({"CREATE TABLE survivor.found (a INT)"});
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
+                             "WHERE TABLE_NAME IN ('lost', 'found')"), "1");
+}
+
+struct Latin2Case {
+    std::string utf8;
+    std::string latin2;
+};
+
+TEST(Latin2Test, ConvertsEveryHungarianLetterBothWays)
+{
+    const Latin2Case cases[] = {
+        {"Lakó", "Lak\xF3"},
+        {"áéíóöőúüű", "\xE1\xE9\xED\xF3\xF6\xF5\xFA\xFC\xFB"},
+        {"ÁÉÍÓÖŐÚÜŰ", "\xC1\xC9\xCD\xD3\xD6\xD5\xDA\xDC\xDB"},
+        {"plain ASCII;\r\n", "plain ASCII;\r\n"},
+        {"", ""},
+    };
+    for (const Latin2Case& c : cases) {
+        EXPECT_EQ(utf8ToLatin2(c.utf8), c.latin2) << c.utf8;
+        EXPECT_EQ(latin2ToUtf8(c.latin2), c.utf8) << c.utf8;
+    }
+}
+
+TEST(Latin2Test, RefusesWhatLatin2CannotCarry)
+{
+    for (const char* text : {"€", "ã", "\xC3"})
+        EXPECT_THROW(utf8ToLatin2(text), std::invalid_argument) << text;
+}
+
+} // namespace

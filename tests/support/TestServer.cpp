@@ -1,0 +1,134 @@
+#include "TestServer.h"
+
+#include <mysql.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+std::string readLine(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    if (!std::getline(in, line))
+        throw std::runtime_error("test server file missing: " + file.string());
+    return line;
+}
+
+void runScript(const std::string& action, const std::filesystem::path& state)
+{
+    const std::string command = std::string(TAVRIK_TEST_SERVER_SCRIPT) + " " + action + " '"
+                                + state.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("test server script failed: " + command);
+}
+
+} // namespace
+
+TestServer TestServer::shared()
+{
+    const char* state = std::getenv("TAVRIK_TEST_SERVER");
+    if (!state)
+        throw std::runtime_error("TAVRIK_TEST_SERVER is not set: run the tests through CTest");
+    TestServer server{std::filesystem::path(state)};
+    server.socket(); // fails now, with the reason, when the server was not started
+    return server;
+}
+
+std::string TestServer::socket() const
+{
+    return readLine(state_ / "socket");
+}
+
+ledger::ConnectionSettings TestServer::settings() const
+{
+    ledger::ConnectionSettings settings;
+    settings.unixSocket = socket();
+    return settings;
+}
+
+OwnServer::OwnServer()
+    : TestServer(std::filesystem::temp_directory_path()
+                 / ("tavrik-own-server-" + std::to_string(::getpid()) + "-"
+                    + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+{
+    runScript("start", state_);
+}
+
+OwnServer::~OwnServer()
+{
+    try {
+        runScript("stop", state_);
+    } catch (...) {
+        // Nothing more to do in a destructor; the script reported why.
+    }
+}
+
+void OwnServer::kill()
+{
+    runScript("kill", state_);
+}
+
+void OwnServer::restart()
+{
+    runScript("restart", state_);
+}
+
+std::vector<Row> query(const TestServer& server, const std::string& statement)
+{
+    std::unique_ptr<MYSQL, decltype(&mysql_close)> handle(mysql_init(nullptr), &mysql_close);
+    mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
+    const std::string socket = server.socket();
+    if (!mysql_real_connect(handle.get(), nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0)
+        || mysql_real_query(handle.get(), statement.data(), statement.size()) != 0)
+        throw std::runtime_error("test query failed: " + std::string(mysql_error(handle.get()))
+                                 + " in: " + statement);
+
+    std::vector<Row> rows;
+    std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> result(mysql_store_result(handle.get()),
+                                                                     &mysql_free_result);
+    if (!result)
+        return rows;
+    const unsigned int columns = mysql_num_fields(result.get());
+    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        const unsigned long* lengths = mysql_fetch_lengths(result.get());
+        Row values;
+        for (unsigned int i = 0; i < columns; ++i)
+            values.push_back(row[i] ? std::optional<std::string>(std::string(row[i], lengths[i]))
+                                    : std::nullopt);
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}
+
+std::optional<std::string> scalar(const TestServer& server, const std::string& statement)
+{
+    const std::vector<Row> rows = query(server, statement);
+    if (rows.empty() || rows.front().empty())
+        throw std::runtime_error("no value from: " + statement);
+    return rows.front().front();
+}
+
+std::string snapshotDatabases(const TestServer& server)
+{
+    std::string snapshot;
+    for (const Row& table : query(server,
+                                  "SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES "
+                                  "WHERE TABLE_SCHEMA NOT IN ('mysql', 'information_schema', "
+                                  "'performance_schema', 'sys') ORDER BY 1, 2")) {
+        const std::string name = "`" + *table[0] + "`.`" + *table[1] + "`";
+        snapshot += query(server, "SHOW CREATE TABLE " + name).front()[1].value_or("") + "\n";
+        for (const Row& row : query(server, "SELECT * FROM " + name)) {
+            for (const auto& value : row)
+                snapshot += value.value_or("NULL") + "|";
+            snapshot += "\n";
+        }
+    }
+    return snapshot;
+}
+
+} // namespace testing_support

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The private MariaDB server that the test run started (its state folder is named by the
+// environment variable TAVRIK_TEST_SERVER), or one of a test's own.
+class TestServer {
+public:
+    // The run's shared server. Throws when the variable or the server's files are missing.
+    static TestServer shared();
+
+    ledger::ConnectionSettings settings() const;
+    std::string socket() const;
+
+protected:
+    explicit TestServer(std::filesystem::path state) : state_(std::move(state)) {}
+    std::filesystem::path state_;
+};
+
+// A server of the test's own, for tests that stop or kill it: started on construction, removed
+// on destruction.
+class OwnServer : public TestServer {
+public:
+    OwnServer();
+    ~OwnServer();
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    void kill();    // kill -9: the socket file stays behind
+    void restart(); // on the same data, socket and port
+};
+
+using Row = std::vector<std::optional<std::string>>;
+
+// Runs one statement as the server's root over a connection of its own and returns the rows
+// (values as the server sends them, in the connection's latin2). Throws on any error.
+std::vector<Row> query(const TestServer& server, const std::string& statement);
+// The first value of the first row.
+std::optional<std::string> scalar(const TestServer& server, const std::string& statement);
+
+// The state of everything the tool may touch: every table of every non-system database with its
+// definition and rows. Two snapshots compare equal when nothing changed.
+std::string snapshotDatabases(const TestServer& server);
+
+} // namespace testing_support
