@@ -113,13 +113,14 @@ std::optional<std::string> scalar(const TestServer& server, const std::string& s
     return rows.front().front();
 }
 
-std::string snapshotDatabases(const TestServer& server)
+std::string snapshotDatabases(const TestServer& server, const std::string& schemaCondition)
 {
     std::string snapshot;
     for (const Row& table : query(server,
                                   "SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES "
                                   "WHERE TABLE_SCHEMA NOT IN ('mysql', 'information_schema', "
-                                  "'performance_schema', 'sys') ORDER BY 1, 2")) {
+                                  "'performance_schema', 'sys') AND TABLE_SCHEMA "
+                                      + schemaCondition + " ORDER BY 1, 2")) {
         const std::string name = "`" + *table[0] + "`.`" + *table[1] + "`";
         snapshot += query(server, "SHOW CREATE TABLE " + name).front()[1].value_or("") + "\n";
         for (const Row& row : query(server, "SELECT * FROM " + name)) {

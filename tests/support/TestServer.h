@@ -45,8 +45,8 @@ std::vector<Row> query(const TestServer& server, const std::string& statement);
 // The first value of the first row.
 std::optional<std::string> scalar(const TestServer& server, const std::string& statement);
 
-// The state of everything the tool may touch: every table of every non-system database with its
-// definition and rows. Two snapshots compare equal when nothing changed.
-std::string snapshotDatabases(const TestServer& server);
+// Every table of the databases that `schemaCondition` (an SQL condition on TABLE_SCHEMA) selects,
+// system databases aside, with its definition and rows. Equal snapshots: nothing changed.
+std::string snapshotDatabases(const TestServer& server, const std::string& schemaCondition);
 
 } // namespace testing_support

@@ -1,0 +1,330 @@
+// The two commands against a real server: the database they leave, what they never touch, and
+// how they stop.
+#include "Connection.h"
+#include "LedgerCommands.h"
+#include "Query.h"
+#include "Recorders.h"
+#include "SqlError.h"
+#include "TestServer.h"
+
+#include <mysqld_error.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace ledger;
+using testing_support::CommandLog;
+using testing_support::query;
+using testing_support::Row;
+using testing_support::scalar;
+using testing_support::snapshotDatabases;
+using testing_support::TestServer;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+const std::string kLedgerOnly = "= 'tavrik2010'";
+const std::string kAllButLedger = "<> 'tavrik2010'";
+
+class LedgerDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        globalMode_ = scalar(server, "SELECT @@GLOBAL.sql_mode").value_or("");
+        query(server, "DROP DATABASE IF EXISTS tavrik2010");
+        // The account is the server administrator's to make; the tool only grants it its rights.
+        query(server, "CREATE USER IF NOT EXISTS `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    }
+    void TearDown() override
+    {
+        setGlobalMode(globalMode_);
+        query(server, "DROP DATABASE IF EXISTS tavrik2010");
+        query(server, "DROP DATABASE IF EXISTS bystander");
+    }
+
+    void setGlobalMode(const std::string& mode)
+    {
+        query(server, "SET GLOBAL sql_mode = '" + mode + "'");
+    }
+
+    // Each command run uses a connection of its own, as each run of the program does.
+    CommandLog create()
+    {
+        Connection connection(server.settings());
+        Query runner(connection);
+        CommandLog log(&runner);
+        createLedgerDatabase(log, log);
+        return log;
+    }
+
+    CommandLog remove()
+    {
+        Connection connection(server.settings());
+        Query runner(connection);
+        CommandLog log(&runner);
+        deleteLedgerDatabase(log, log);
+        return log;
+    }
+
+    // Another database with a table named like a ledger table, which no command may touch.
+    void makeBystander()
+    {
+        query(server, "CREATE DATABASE bystander");
+        query(server, "CREATE TABLE bystander.fej (fID INT PRIMARY KEY, note VARCHAR(10))");
+        query(server, "INSERT INTO bystander.fej VALUES (7, 'keep me')");
+    }
+
+    std::vector<std::string> tables()
+    {
+        std::vector<std::string> names;
+        for (const Row& row : query(server, "SELECT TABLE_NAME FROM information_schema.TABLES "
+                                            "WHERE TABLE_SCHEMA = 'tavrik2010' ORDER BY 1"))
+            names.push_back(*row[0]);
+        return names;
+    }
+
+    TestServer server = TestServer::shared();
+
+private:
+    std::string globalMode_;
+};
+
+// Every column as information_schema describes it: name, type, nullable, default, collation, extra.
+std::vector<std::string> expectedColumns(const std::string& table)
+{
+    const std::string rowNumber = "int(10) unsigned|NO|no default||auto_increment";
+    const std::string signedRowNumber = "int(10)|NO|no default||auto_increment";
+    auto text = [](int length, const std::string& byDefault = "''") {
+        return "varchar(" + std::to_string(length) + ")|YES|" + byDefault + "|latin2_hungarian_ci|";
+    };
+    const std::string amount = "double(10,2)|YES|0.00||";
+    const std::string date = "date|YES|'2010-01-01'||";
+
+    static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> columns = {
+        {"fej", {{"fID", rowNumber}, {"fBszam", text(8)}, {"fRkelt", date}, {"fTkelt", date},
+                 {"fKkelt", date}, {"fEredeti", text(45)}, {"fSzoveg", text(45)}}},
+        {"tetelek", {{"tID", rowNumber}, {"tBszam", text(8)}, {"toKod", text(6)},
+                     {"tFosszeg", amount}, {"tAosszeg", amount}, {"tPkod", text(6)}}},
+        {"sorszam", {{"sID", rowNumber}, {"sJel", text(8)}, {"sPkod", text(6)},
+                     {"sEsorszam", text(8)}, {"sBank", amount}, {"sPenz", amount}}},
+        {"kontir", {{"kID", rowNumber}, {"kMegn", text(45)}, {"kOkod", text(6)},
+                    {"kSzorzo", amount}, {"kPkod", text(6)}, {"kEkelt", date}, {"km2", amount},
+                    {"kFo", amount}, {"kosszeg", amount}}},
+        {"kod", {{"dID", rowNumber}, {"dKod", text(6)}}},
+        {"partner", {{"pID", signedRowNumber}, {"pKod", text(6)}, {"pCim", text(45)},
+                     {"pTulajnev", text(45)}, {"pTulajcim", text(45)}, {"pTulajTel", text(45)},
+                     {"pTulajEmail", text(45)}, {"pCsoportos", text(1)}, {"pBank", text(26)},
+                     {"pBanknev", text(45)}, {"pm2", amount}, {"pFo", "int(11)|YES|0||"},
+                     {"pFeluj", amount}, {"pUzem", amount}, {"pTart", amount},
+                     {"pMemo", "blob|YES|''||"}}},
+        {"munka", {{"mID", signedRowNumber}, {"mBszam", text(8)}, {"mKkelt", date},
+                   {"moKod", text(6)}, {"mFosszeg", amount}, {"mAosszeg", amount},
+                   {"mPkod", text(6)}, {"mHonap", text(2)}, {"mTomb", text(4)}}},
+        {"eloiras", {{"eID", rowNumber}, {"eBszam", text(8)}, {"eKkelt", date}, {"eoKod", text(6)},
+                     {"eFosszeg", amount}, {"eAosszeg", amount}, {"ePkod", text(6)}}},
+        {"meloiras", {{"lID", signedRowNumber}, {"lBszam", text(8)}, {"lKkelt", date},
+                      {"loKod", text(6)}, {"lFosszeg", amount}, {"lAosszeg", amount},
+                      {"lPkod", text(6)}}},
+        {"oszlopkod", {{"oID", signedRowNumber}, {"oKod", text(6)}, {"oMegn", text(45)},
+                       {"oSor", text(6)}, {"oOszlop", text(6)}}},
+    };
+
+    std::vector<std::pair<std::string, std::string>> list;
+    if (table == "tavrik") {
+        list = {{"nID", rowNumber}, {"nBszam", text(8)}, {"nTkelt", "date|YES|'0000-00-00'||"},
+                {"nKkelt", "date|YES|'0000-00-00'||"}, {"nEredeti", text(45, "' '")},
+                {"nSzoveg", text(45, "' '")}};
+        for (const char* kind : {"F", "A", "Osszesen", "F", "A", "Osszesen", "A", "A", "A", "F",
+                                 "F", "F", "F", "F", "F", "F", "F", "A", "F", "A", "F", "A", "F",
+                                 "A", "F", "A", "F", "A", "F", "A", "F", "A"})
+            list.emplace_back("n" + std::string(kind) + std::to_string(list.size() - 5), amount);
+        list.emplace_back("nPkod", text(6));
+        list.emplace_back("nho", text(2));
+    } else {
+        list = columns.at(table);
+    }
+    std::vector<std::string> described;
+    for (const auto& [name, description] : list)
+        described.push_back(name + "|" + description);
+    return described;
+}
+
+TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpects)
+{
+    const CommandLog log = create();
+    EXPECT_EQ(log.statements.size(), 30u);
+
+    EXPECT_EQ(query(server, "SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
+                            "information_schema.SCHEMATA WHERE SCHEMA_NAME = 'tavrik2010'"),
+              (std::vector<Row>{{"latin2", "latin2_hungarian_ci"}}));
+
+    const std::vector<std::string> names = {"eloiras", "fej", "kod", "kontir", "meloiras",
+                                            "munka", "oszlopkod", "partner", "sorszam", "tavrik",
+                                            "tetelek"};
+    ASSERT_EQ(tables(), names);
+    for (const std::string& table : names) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(query(server, "SELECT ENGINE, TABLE_COLLATION FROM information_schema.TABLES "
+                                "WHERE TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = '" + table + "'"),
+                  (std::vector<Row>{{"MyISAM", "latin2_hungarian_ci"}}));
+
+        std::vector<std::string> described;
+        for (const Row& row : query(server,
+                 "SELECT CONCAT_WS('|', COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, IFNULL(COLUMN_DEFAULT, 'no default'), "
+                 "IFNULL(COLLATION_NAME, ''), EXTRA) FROM information_schema.COLUMNS "
+                 "WHERE TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = '" + table
+                 + "' ORDER BY ORDINAL_POSITION"))
+            described.push_back(*row[0]);
+        EXPECT_THAT(described, ElementsAreArray(expectedColumns(table)));
+
+        // The row number is the only key.
+        const std::string first = expectedColumns(table).front().substr(0, 3);
+        EXPECT_EQ(query(server, "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
+                                "WHERE TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = '" + table + "'"),
+                  (std::vector<Row>{{"PRIMARY", first}}));
+    }
+
+    EXPECT_EQ(query(server, "SELECT sID, sJel, sPkod, sEsorszam, sBank FROM tavrik2010.sorszam"),
+              (std::vector<Row>{{"1", "20100000", "10000", "10000000", "0.00"}}));
+    EXPECT_EQ(query(server, "SELECT kID, kMegn, kOkod, kSzorzo, kEkelt FROM tavrik2010.kontir"),
+              (std::vector<Row>{{"1", "Kontiroz", "100", "1.00", "2010-01-01"}}));
+    EXPECT_EQ(query(server, "SELECT dID, dKod FROM tavrik2010.kod"),
+              (std::vector<Row>{{"1", "a1"}}));
+    EXPECT_EQ(query(server, "SELECT pID, pKod, pBank, HEX(pTulajnev), pFo, pMemo "
+                            "FROM tavrik2010.partner"),
+              (std::vector<Row>{{"1", "182101", "12345678-12345678", "4C616BF3", "0", ""}}));
+    for (const char* empty : {"fej", "tetelek", "tavrik", "munka", "eloiras", "meloiras", "oszlopkod"})
+        EXPECT_EQ(scalar(server, std::string("SELECT COUNT(*) FROM tavrik2010.") + empty), "0") << empty;
+
+    EXPECT_THAT(query(server, "SHOW GRANTS FOR `tavrik2010`@`localhost`"),
+                ::testing::Contains(Row{"GRANT ALL PRIVILEGES ON `tavrik2010`.* TO "
+                                        "`tavrik2010`@`localhost`"}));
+}
+
+TEST_F(LedgerDatabaseTest, CreationReplacesTheElevenTablesAndLeavesEverythingElseAlone)
+{
+    create();
+    for (const std::string& table : tables()) {
+        query(server, "INSERT INTO tavrik2010." + table + " () VALUES ()");
+        query(server, "INSERT INTO tavrik2010." + table + " () VALUES ()");
+    }
+    query(server, "CREATE TABLE tavrik2010.sajat (id INT PRIMARY KEY, note VARCHAR(10))");
+    query(server, "INSERT INTO tavrik2010.sajat VALUES (1, 'mine')");
+    makeBystander();
+    const std::string elsewhere = snapshotDatabases(server, kAllButLedger);
+
+    create();
+
+    // Each seeded table holds its one seed row, with row number 1.
+    EXPECT_EQ(query(server, "SELECT (SELECT COUNT(*) FROM tavrik2010.sorszam WHERE sID = 1), "
+                            "(SELECT COUNT(*) FROM tavrik2010.kontir WHERE kID = 1), "
+                            "(SELECT COUNT(*) FROM tavrik2010.kod WHERE dID = 1), "
+                            "(SELECT COUNT(*) FROM tavrik2010.partner WHERE pID = 1), "
+                            "(SELECT COUNT(*) FROM tavrik2010.sorszam) + "
+                            "(SELECT COUNT(*) FROM tavrik2010.kontir) + "
+                            "(SELECT COUNT(*) FROM tavrik2010.kod) + "
+                            "(SELECT COUNT(*) FROM tavrik2010.partner)"),
+              (std::vector<Row>{{"1", "1", "1", "1", "4"}}));
+    for (const char* empty : {"fej", "tetelek", "tavrik", "munka", "eloiras", "meloiras", "oszlopkod"})
+        EXPECT_EQ(scalar(server, std::string("SELECT COUNT(*) FROM tavrik2010.") + empty), "0") << empty;
+    EXPECT_EQ(query(server, "SELECT id, note FROM tavrik2010.sajat"),
+              (std::vector<Row>{{"1", "mine"}}));
+    EXPECT_EQ(snapshotDatabases(server, kAllButLedger), elsewhere);
+}
+
+TEST_F(LedgerDatabaseTest, CreatingAgainOrAfterADeletionGivesTheSameDatabase)
+{
+    makeBystander();
+    const std::string elsewhere = snapshotDatabases(server, kAllButLedger);
+
+    create();
+    const std::string first = snapshotDatabases(server, kLedgerOnly);
+    create();
+    EXPECT_EQ(snapshotDatabases(server, kLedgerOnly), first);
+    remove();
+    EXPECT_TRUE(tables().empty());
+    create();
+    EXPECT_EQ(snapshotDatabases(server, kLedgerOnly), first);
+    EXPECT_EQ(snapshotDatabases(server, kAllButLedger), elsewhere);
+}
+
+TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesIt)
+{
+    create();
+    const std::string undisturbed = snapshotDatabases(server, kLedgerOnly);
+    remove();
+
+    // A server that forbids zero dates refuses the journal table, the fourth of eleven.
+    setGlobalMode("STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_AUTO_CREATE_USER");
+    Connection connection(server.settings());
+    Query runner(connection);
+    CommandLog log(&runner);
+    try {
+        createLedgerDatabase(log, log);
+        FAIL() << "the creation went through";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.code(), ER_INVALID_DEFAULT);
+        EXPECT_EQ(error.serverMessage(), "Invalid default value for 'nTkelt'");
+    }
+    EXPECT_EQ(log.reports, (std::vector<std::pair<int, std::string>>{
+                               {1, "1.Fej tábla létrehozva "},
+                               {2, "2.Tételek tábla létrehozva "},
+                               {3, "3. Sorszám tábla létrehozva "}}));
+    EXPECT_EQ(log.statements.size(), 19u); // 15 before the tables, then fej, tetelek, sorszam + seed
+    EXPECT_EQ(tables(), (std::vector<std::string>{"fej", "sorszam", "tetelek"}));
+
+    setGlobalMode("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,"
+                  "NO_ENGINE_SUBSTITUTION");
+    create();
+    EXPECT_EQ(snapshotDatabases(server, kLedgerOnly), undisturbed);
+}
+
+TEST_F(LedgerDatabaseTest, AGrantToAMissingAccountIsRefusedAndCreatesNoAccount)
+{
+    query(server, "DROP USER `tavrik2010`@`localhost`");
+    for (const std::string mode : {"", "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"}) {
+        SCOPED_TRACE("global sql_mode '" + mode + "'");
+        setGlobalMode(mode);
+        Connection connection(server.settings());
+        Query runner(connection);
+        CommandLog log(&runner);
+        try {
+            createLedgerDatabase(log, log);
+            FAIL() << "the grant went through";
+        } catch (const SqlError& error) {
+            EXPECT_EQ(error.code(), ER_PASSWORD_NO_MATCH);
+            EXPECT_EQ(std::string(error.what()),
+                      "SQL Error: Can't find any matching row in the user table");
+        }
+        EXPECT_TRUE(log.statements.empty());
+        EXPECT_TRUE(log.reports.empty());
+        EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM mysql.user WHERE User = 'tavrik2010'"), "0");
+        EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                                 "WHERE SCHEMA_NAME = 'tavrik2010'"), "0");
+    }
+}
+
+TEST_F(LedgerDatabaseTest, DeletionDropsTheWholeLedgerDatabaseAndNothingElse)
+{
+    makeBystander();
+    const std::string elsewhere = snapshotDatabases(server, kAllButLedger);
+
+    // Without a ledger database it succeeds all the same.
+    EXPECT_EQ(remove().reports.size(), 11u);
+
+    create();
+    query(server, "CREATE TABLE tavrik2010.sajat (id INT)");
+    const CommandLog log = remove();
+    EXPECT_EQ(log.reports.size(), 11u);
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                             "WHERE SCHEMA_NAME = 'tavrik2010'"), "0");
+    EXPECT_EQ(snapshotDatabases(server, kAllButLedger), elsewhere);
+    // The ledger account keeps its rights.
+    EXPECT_THAT(query(server, "SHOW GRANTS FOR `tavrik2010`@`localhost`"),
+                ::testing::Contains(Row{"GRANT ALL PRIVILEGES ON `tavrik2010`.* TO "
+                                        "`tavrik2010`@`localhost`"}));
+}
+
+} // namespace
