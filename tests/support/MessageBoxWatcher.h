@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace testing_support {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Watches for modal message boxes while it lives, writes down what each showed and answers it:
+// by clicking its first button, or by Escape. `onShown` runs when a box appears, before the
+// answer, so a test can look at the windows as the user sees them then.
+class MessageBoxWatcher : public QObject {
+public:
+    enum class Answer { FirstButton, Escape };
+
+    explicit MessageBoxWatcher(Answer answer = Answer::FirstButton,
+                               std::function<void()> onShown = {});
+
+    QList<SeenBox> seen;
+
+private:
+    void poll();
+
+    Answer answer_;
+    std::function<void()> onShown_;
+    QTimer timer_;
+};
+
+// Closes the splash window by its close box as soon as it shows, so that a test's start-up does
+// not wait three seconds.
+class SplashCloser : public QObject {
+public:
+    SplashCloser();
+
+private:
+    QTimer timer_;
+};
+
+} // namespace testing_support
