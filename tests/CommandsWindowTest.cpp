@@ -1,0 +1,193 @@
+// The two buttons of the main window against a real server.
+#include "MessageBoxWatcher.h"
+#include "QtTestMain.h"
+#include "TestServer.h"
+#include "Unit1ceate.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using testing_support::MessageBoxWatcher;
+using testing_support::query;
+using testing_support::scalar;
+using testing_support::SplashCloser;
+using testing_support::TestServer;
+
+namespace {
+
+const QStringList kReports = {
+    QStringLiteral("1.Fej tábla létrehozva "),
+    QStringLiteral("2.Tételek tábla létrehozva "),
+    QStringLiteral("3. Sorszám tábla létrehozva "),
+    QStringLiteral("4.Tavrik tábla létrehozva "),
+    QStringLiteral("5.Kontir tábla létrehozva "),
+    QStringLiteral("6.Kód tábla létrehozva "),
+    QStringLiteral("7. Partner tábla létrehozva "),
+    QStringLiteral("8. Munka tábla létrehozva "),
+    QStringLiteral("9.Előírás tábla létrehozva "),
+    QStringLiteral("10.Munka előírás tábla létrehozva "),
+    QStringLiteral("11.Oszlopkód tábla létrehozva "),
+};
+
+QStringList statusTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (int line = 1; line <= 11; ++line)
+        texts << form.statusLine(line)->text();
+    return texts;
+}
+
+QStringList numbers()
+{
+    QStringList texts;
+    for (int line = 1; line <= 11; ++line)
+        texts << QString::number(line) + u'.';
+    return texts;
+}
+
+bool ledgerDatabaseExists(const TestServer& server)
+{
+    return scalar(server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                          "WHERE SCHEMA_NAME = 'tavrik2010'") == "1";
+}
+
+void click(TForm1& form, const char* button)
+{
+    QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+}
+
+// Clicks the button inside the application's own event loop and tells whether the program
+// ended (the loop quit) within ten seconds.
+bool clickEndsTheProgram(TForm1& form, const char* button)
+{
+    QTimer::singleShot(0, &form, [&form, button] { click(form, button); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(10000);
+    return QApplication::exec() == 0;
+}
+
+} // namespace
+
+class CommandsWindowTest : public QObject {
+    Q_OBJECT
+
+    TestServer server = TestServer::shared();
+    std::string globalMode;
+
+    std::unique_ptr<TForm1> startTool()
+    {
+        SplashCloser closer;
+        auto form = std::make_unique<TForm1>(server.settings());
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the main window did not show");
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        globalMode = scalar(server, "SELECT @@GLOBAL.sql_mode").value_or("");
+        query(server, "DROP DATABASE IF EXISTS tavrik2010");
+        query(server, "CREATE USER IF NOT EXISTS `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    }
+
+    void cleanup()
+    {
+        query(server, "SET GLOBAL sql_mode = '" + globalMode + "'");
+        query(server, "DROP DATABASE IF EXISTS tavrik2010");
+    }
+
+    void createReportsEveryTableThenEndsTheProgramWhenTheBoxIsClosed()
+    {
+        auto form = startTool();
+        QStringList linesWhileBoxShown;
+        MessageBoxWatcher boxes(MessageBoxWatcher::Answer::FirstButton,
+                                [&] { linesWhileBoxShown = statusTexts(*form); });
+
+        QVERIFY(clickEndsTheProgram(*form, "Button1"));
+
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+        QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(linesWhileBoxShown, kReports);
+        QVERIFY(!form->isVisible());
+        QVERIFY(ledgerDatabaseExists(server));
+    }
+
+    void closingTheCompletionBoxByEscapeAlsoEndsTheProgram()
+    {
+        auto form = startTool();
+        MessageBoxWatcher boxes(MessageBoxWatcher::Answer::Escape);
+        QVERIFY(clickEndsTheProgram(*form, "Button1"));
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    void deleteEmptiesTheStatusLinesAndTheWindowStaysReadyToCreate()
+    {
+        auto form = startTool();
+        query(server, "CREATE DATABASE tavrik2010");
+        query(server, "CREATE TABLE tavrik2010.fej (fID INT)");
+        MessageBoxWatcher boxes;
+
+        click(*form, "Button3");
+
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis törlése befejeződött. "));
+        QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(statusTexts(*form), QStringList(11, QString()));
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label77"))->text(),
+                 QStringLiteral("Törlés után az adatokat "));
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label9"))->text(),
+                 QStringLiteral(" nem lehet visszaállitani!"));
+        QVERIFY(form->isVisible());
+        QVERIFY(!ledgerDatabaseExists(server));
+
+        // Without a ledger database the deletion succeeds all the same.
+        click(*form, "Button3");
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis törlése befejeződött. "));
+
+        QVERIFY(clickEndsTheProgram(*form, "Button1"));
+        QCOMPARE(boxes.seen.size(), 3);
+        QCOMPARE(boxes.seen[2].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+        QCOMPARE(statusTexts(*form), kReports);
+        QVERIFY(ledgerDatabaseExists(server));
+    }
+
+    void aRefusedStatementStopsTheCreationAndLeavesTheProgramIdle()
+    {
+        // A server that forbids zero dates refuses the fourth table.
+        query(server, "SET GLOBAL sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_AUTO_CREATE_USER'");
+        auto form = startTool();
+        MessageBoxWatcher boxes;
+
+        click(*form, "Button1");
+
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+        QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("SQL Error: Invalid default value for 'nTkelt'"));
+        QCOMPARE(statusTexts(*form), kReports.mid(0, 3) + numbers().mid(3));
+        QVERIFY(form->isVisible());
+
+        // With the cause removed, the next run of the program completes the database.
+        query(server, "SET GLOBAL sql_mode = '" + globalMode + "'");
+        form.reset();
+        auto again = startTool();
+        QVERIFY(clickEndsTheProgram(*again, "Button1"));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(statusTexts(*again), kReports);
+        QCOMPARE(scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
+                                "WHERE TABLE_SCHEMA = 'tavrik2010'"), "11");
+    }
+};
+
+TAVRIK_QTEST_MAIN(CommandsWindowTest)
+#include "CommandsWindowTest.moc"
