@@ -50,23 +50,16 @@ protected:
     }
 
     // Each command run uses a connection of its own, as each run of the program does.
-    CommandLog create()
+    CommandLog run(void (*command)(StatementRunner&, Progress&))
     {
         Connection connection(server.settings());
         Query runner(connection);
         CommandLog log(&runner);
-        createLedgerDatabase(log, log);
+        command(log, log);
         return log;
     }
-
-    CommandLog remove()
-    {
-        Connection connection(server.settings());
-        Query runner(connection);
-        CommandLog log(&runner);
-        deleteLedgerDatabase(log, log);
-        return log;
-    }
+    CommandLog create() { return run(createLedgerDatabase); }
+    CommandLog remove() { return run(deleteLedgerDatabase); }
 
     // Another database with a table named like a ledger table, which no command may touch.
     void makeBystander()
