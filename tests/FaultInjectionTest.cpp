@@ -1,0 +1,197 @@
+// The server dies right before any one statement of a command: the command stops there with the
+// server's message, what came before stays, nothing after is sent, and running the command again
+// through the same runner, once the server is back, gives the undisturbed end state.
+#include "Connection.h"
+#include "LedgerCommands.h"
+#include "LedgerSchema.h"
+#include "Query.h"
+#include "Recorders.h"
+#include "SqlError.h"
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace ledger;
+using testing_support::CommandLog;
+using testing_support::OwnServer;
+using testing_support::query;
+using testing_support::scalar;
+using testing_support::snapshotDatabases;
+
+namespace {
+
+constexpr std::size_t kCreationStatements = 30;
+
+// Forwards statements to the real runner, but kills the server right before statement `killAt`.
+class KillingRunner final : public StatementRunner {
+public:
+    KillingRunner(StatementRunner& runner, OwnServer& server, std::size_t killAt)
+        : runner_(runner), server_(server), killAt_(killAt) {}
+
+    void run(const Statement& statement) override
+    {
+        if (sent_++ == killAt_)
+            server_.kill();
+        runner_.run(statement);
+    }
+
+private:
+    StatementRunner& runner_;
+    OwnServer& server_;
+    std::size_t killAt_;
+    std::size_t sent_ = 0;
+};
+
+class FaultInjectionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new OwnServer;
+        // A database "test", as older servers have: a connection opened afresh lands in it, so a
+        // command that went on after a silent reconnection would create its tables there.
+        query(*server, "CREATE DATABASE test");
+        resetLedger();
+        Connection connection(server->settings());
+        Query runner(connection);
+        CommandLog log(&runner);
+        createLedgerDatabase(log, log);
+        undisturbed = new std::string(snapshotDatabases(*server, "= 'tavrik2010'"));
+        outside = new std::string(snapshotDatabases(*server, "<> 'tavrik2010'"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete undisturbed;
+        delete outside;
+        delete server;
+    }
+
+    // A server without the ledger database, whose ledger account has no rights yet.
+    static void resetLedger()
+    {
+        query(*server, "DROP DATABASE IF EXISTS tavrik2010");
+        query(*server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
+        query(*server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    }
+
+    static std::set<std::string> ledgerTables()
+    {
+        std::set<std::string> names;
+        for (const auto& row : query(*server, "SELECT TABLE_NAME FROM information_schema.TABLES "
+                                              "WHERE TABLE_SCHEMA = 'tavrik2010'"))
+            names.insert(*row[0]);
+        return names;
+    }
+
+    static bool ledgerDatabaseExists()
+    {
+        return scalar(*server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                               "WHERE SCHEMA_NAME = 'tavrik2010'") == "1";
+    }
+
+    static bool granted()
+    {
+        for (const auto& row : query(*server, "SHOW GRANTS FOR `tavrik2010`@`localhost`"))
+            if (row[0]->find("ON `tavrik2010`.*") != std::string::npos)
+                return true;
+        return false;
+    }
+
+    static OwnServer* server;
+    static std::string* undisturbed;
+    static std::string* outside;
+};
+
+OwnServer* FaultInjectionTest::server = nullptr;
+std::string* FaultInjectionTest::undisturbed = nullptr;
+std::string* FaultInjectionTest::outside = nullptr;
+
+// What the first `count` statements of an undisturbed creation send.
+std::vector<Statement> firstStatements(std::size_t count)
+{
+    CommandLog all;
+    createLedgerDatabase(all, all);
+    return {all.statements.begin(), all.statements.begin() + static_cast<long>(count)};
+}
+
+TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
+{
+    for (std::size_t k = 0; k < kCreationStatements; ++k) {
+        SCOPED_TRACE("server killed before statement " + std::to_string(k));
+        resetLedger();
+        Connection connection(server->settings());
+        Query query(connection);
+        connection.open();
+        KillingRunner killing(query, *server, k);
+        CommandLog log(&killing);
+
+        try {
+            createLedgerDatabase(log, log);
+            ADD_FAILURE() << "the creation went through";
+        } catch (const SqlError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("SQL Error: ", 0), 0u);
+            EXPECT_EQ(error.statement(), joinLines(firstStatements(k + 1).back()));
+        }
+        server->restart();
+
+        // Exactly the statements before k completed, and their effects are on the server.
+        EXPECT_EQ(log.statements, firstStatements(k));
+        EXPECT_EQ(granted(), k >= 1);
+        EXPECT_EQ(ledgerDatabaseExists(), k >= 2);
+        std::set<std::string> created;
+        std::size_t reported = 0;
+        for (const LedgerTable& table : ledger::ledgerTables()) {
+            for (const Statement& statement : log.statements)
+                if (statement == createTableStatement(table))
+                    created.insert(std::string(table.name));
+            if (created.count(std::string(table.name))
+                && (!table.seed || log.statements.back() != createTableStatement(table)))
+                ++reported;
+        }
+        EXPECT_EQ(ledgerTables(), created);
+        for (const std::string& name : created) {
+            const LedgerTable& table = ledger::ledgerTable(name);
+            const bool seeded = table.seed
+                && std::find(log.statements.begin(), log.statements.end(),
+                             seedInsertStatement(table)) != log.statements.end();
+            EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010." + name), seeded ? "1" : "0")
+                << name;
+        }
+        // A table's status line is set once its last statement has completed; the others keep
+        // their numbers.
+        ASSERT_EQ(log.reports.size(), reported);
+        for (const auto& [line, text] : log.reports)
+            EXPECT_EQ(text, std::string(ledger::ledgerTables()[line - 1].report));
+
+        // Again through the same runner: it opens a fresh connection by itself.
+        CommandLog rerun(&query);
+        createLedgerDatabase(rerun, rerun);
+        EXPECT_EQ(snapshotDatabases(*server, "= 'tavrik2010'"), *undisturbed);
+        EXPECT_EQ(snapshotDatabases(*server, "<> 'tavrik2010'"), *outside);
+    }
+}
+
+TEST_F(FaultInjectionTest, DeletionStopsWhenTheServerIsLostAndARerunCompletesIt)
+{
+    Connection connection(server->settings());
+    Query query(connection);
+    connection.open();
+    KillingRunner killing(query, *server, 0);
+    CommandLog log(&killing);
+
+    EXPECT_THROW(deleteLedgerDatabase(log, log), SqlError);
+    server->restart();
+    EXPECT_TRUE(log.reports.empty());
+    EXPECT_TRUE(ledgerDatabaseExists());
+
+    CommandLog rerun(&query);
+    deleteLedgerDatabase(rerun, rerun);
+    EXPECT_EQ(rerun.reports.size(), 11u);
+    EXPECT_FALSE(ledgerDatabaseExists());
+    EXPECT_EQ(snapshotDatabases(*server, "<> 'tavrik2010'"), *outside);
+}
+
+} // namespace
