@@ -73,6 +73,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kShowMilliseconds);
+    // A coarse timer may fire up to 5 % early; the splash stays its full three seconds.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
     Timer1->start();
 }
