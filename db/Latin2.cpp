@@ -12,7 +12,8 @@ namespace {
 std::string convert(std::string_view input, const char* to, const char* from)
 {
     iconv_t descriptor = iconv_open(to, from);
-    if (descriptor == reinterpret_cast<iconv_t>(-1))
+    // (iconv_t)-1 is how iconv_open reports failure.
+    if (descriptor == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         throw std::runtime_error(std::string("no conversion from ") + from + " to " + to);
     const std::unique_ptr<void, int (*)(iconv_t)> guard(descriptor, iconv_close);
 

@@ -23,7 +23,11 @@ protected:
         else
             QMessageBox::keyPressEvent(event);
     }
-    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+    // QMessageBox's own handler would press the single button; the dialog's only rejects.
+    void closeEvent(QCloseEvent* event) override
+    {
+        QDialog::closeEvent(event); // NOLINT(bugprone-parent-virtual-call)
+    }
 };
 
 } // namespace

@@ -61,7 +61,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
 void onClick(QPushButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QPushButton::clicked, button,
-                     [handler] { Application::instance()->runHandler(handler); });
+                     [handler = std::move(handler)] { Application::instance()->runHandler(handler); });
 }
 
 } // namespace
