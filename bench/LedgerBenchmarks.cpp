@@ -1,0 +1,106 @@
+// How close the tool comes to the server's own speed: the creation command through our runner
+// against the same 30 statements sent with the bare C API, and the opening of the connection.
+// Run by scripts/bench against a private server (TAVRIK_TEST_SERVER names its state folder).
+#include "Connection.h"
+#include "LedgerCommands.h"
+#include "Latin2.h"
+#include "Query.h"
+#include "Recorders.h"
+#include "TestServer.h"
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace ledger;
+using testing_support::CommandLog;
+using testing_support::TestServer;
+
+namespace {
+
+class NoProgress final : public Progress {
+public:
+    void report(int, std::string_view) override {}
+};
+
+// The texts the creation sends, as the server receives them.
+std::vector<std::string> creationTexts()
+{
+    CommandLog log;
+    createLedgerDatabase(log, log);
+    std::vector<std::string> texts;
+    for (const Statement& statement : log.statements)
+        texts.push_back(utf8ToLatin2(joinLines(statement)));
+    return texts;
+}
+
+using RawHandle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
+
+RawHandle rawConnect(const TestServer& server)
+{
+    RawHandle handle(mysql_init(nullptr), &mysql_close);
+    mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
+    const std::string socket = server.socket();
+    if (!mysql_real_connect(handle.get(), nullptr, nullptr, nullptr, nullptr, 3306, socket.c_str(), 0))
+        throw std::runtime_error(mysql_error(handle.get()));
+    return handle;
+}
+
+void prepareServer(const TestServer& server)
+{
+    testing_support::query(server, "CREATE USER IF NOT EXISTS `tavrik2010`@`localhost` "
+                                   "IDENTIFIED BY 'Bench-2010'");
+}
+
+void creation(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    prepareServer(server);
+    Connection connection(server.settings());
+    Query runner(connection);
+    NoProgress progress;
+    connection.open();
+    for (auto _ : state)
+        createLedgerDatabase(runner, progress);
+}
+
+void creation_raw(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    prepareServer(server);
+    const std::vector<std::string> texts = creationTexts();
+    RawHandle handle = rawConnect(server);
+    for (auto _ : state)
+        for (const std::string& text : texts)
+            if (mysql_real_query(handle.get(), text.data(), text.size()) != 0) {
+                state.SkipWithError(mysql_error(handle.get()));
+                return;
+            }
+}
+
+void connect(benchmark::State& state)
+{
+    const ConnectionSettings settings = TestServer::shared().settings();
+    for (auto _ : state) {
+        Connection connection(settings);
+        connection.open();
+    }
+}
+
+void connect_raw(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawConnect(server));
+}
+
+} // namespace
+
+BENCHMARK(creation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(creation_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(connect)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(connect_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+BENCHMARK_MAIN();
