@@ -67,9 +67,12 @@ void Connection::open()
     try {
         handle = connect(settings_.database);
     } catch (const SqlError& error) {
-        // Current servers no longer ship the database "test". The ledger database is selected
-        // by statement later, so a connection without a default database serves as well.
-        if (error.code() != ER_BAD_DB_ERROR || settings_.database.empty())
+        // Current servers no longer ship the database "test", and where it exists the login may
+        // have no rights on it. The ledger database is selected by statement later, so a
+        // connection without a default database serves as well.
+        const bool databaseUnusable =
+            error.code() == ER_BAD_DB_ERROR || error.code() == ER_DBACCESS_DENIED_ERROR;
+        if (!databaseUnusable || settings_.database.empty())
             throw;
         handle = connect({});
     }

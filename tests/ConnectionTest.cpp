@@ -138,6 +138,21 @@ TEST(ConnectionOpenTest, UsesTheDatabaseTestWhereItExists)
     EXPECT_EQ(created, "1");
 }
 
+TEST(ConnectionOpenTest, ALoginWithoutRightsOnTheDatabaseTestConnectsWithNoDefaultDatabase)
+{
+    const TestServer server = TestServer::shared();
+    query(server, "CREATE DATABASE test");
+    query(server, "CREATE USER `bookkeeper`@`localhost` IDENTIFIED BY 'Konyv-2010'");
+    ConnectionSettings settings = server.settings();
+    settings.user = "bookkeeper";
+    settings.password = "Konyv-2010";
+    Connection connection(settings);
+    EXPECT_NO_THROW(connection.open());
+    query(server, "DROP USER `bookkeeper`@`localhost`");
+    query(server, "DROP DATABASE test");
+    EXPECT_TRUE(connection.isOpen());
+}
+
 TEST(ConnectionOpenTest, ForbidsAccountCreationByGrantEvenWhenTheServerAllowsIt)
 {
     const TestServer server = TestServer::shared();
