@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using namespace ledger;
 using testing_support::CommandLog;
@@ -49,16 +50,35 @@ protected:
         query(server, "SET GLOBAL sql_mode = '" + mode + "'");
     }
 
-    // Each command run uses a connection of its own, as each run of the program does.
-    CommandLog run(void (*command)(StatementRunner&, Progress&))
+    struct Refusal {
+        unsigned int code;
+        std::string message;
+    };
+
+    // Each command run uses a connection of its own, as each run of the program does. With an
+    // expected refusal, the command must stop with that error; the log shows how far it got.
+    CommandLog run(void (*command)(StatementRunner&, Progress&),
+                   const std::optional<Refusal>& expected = std::nullopt)
     {
         Connection connection(server.settings());
         Query runner(connection);
         CommandLog log(&runner);
-        command(log, log);
+        try {
+            command(log, log);
+            if (expected)
+                ADD_FAILURE() << "the command went through";
+        } catch (const SqlError& error) {
+            if (!expected)
+                throw;
+            EXPECT_EQ(error.code(), expected->code);
+            EXPECT_EQ(std::string(error.what()), "SQL Error: " + expected->message);
+        }
         return log;
     }
-    CommandLog create() { return run(createLedgerDatabase); }
+    CommandLog create(const std::optional<Refusal>& expected = std::nullopt)
+    {
+        return run(createLedgerDatabase, expected);
+    }
     CommandLog remove() { return run(deleteLedgerDatabase); }
 
     // Another database with a table named like a ledger table, which no command may touch.
@@ -79,8 +99,6 @@ protected:
     }
 
     TestServer server = TestServer::shared();
-
-private:
     std::string globalMode_;
 };
 
@@ -251,16 +269,7 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
 
     // A server that forbids zero dates refuses the journal table, the fourth of eleven.
     setGlobalMode("STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_AUTO_CREATE_USER");
-    Connection connection(server.settings());
-    Query runner(connection);
-    CommandLog log(&runner);
-    try {
-        createLedgerDatabase(log, log);
-        FAIL() << "the creation went through";
-    } catch (const SqlError& error) {
-        EXPECT_EQ(error.code(), ER_INVALID_DEFAULT);
-        EXPECT_EQ(error.serverMessage(), "Invalid default value for 'nTkelt'");
-    }
+    const CommandLog log = create(Refusal{ER_INVALID_DEFAULT, "Invalid default value for 'nTkelt'"});
     EXPECT_EQ(log.reports, (std::vector<std::pair<int, std::string>>{
                                {1, "1.Fej tábla létrehozva "},
                                {2, "2.Tételek tábla létrehozva "},
@@ -268,8 +277,7 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
     EXPECT_EQ(log.statements.size(), 19u); // 15 before the tables, then fej, tetelek, sorszam + seed
     EXPECT_EQ(tables(), (std::vector<std::string>{"fej", "sorszam", "tetelek"}));
 
-    setGlobalMode("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,"
-                  "NO_ENGINE_SUBSTITUTION");
+    setGlobalMode(globalMode_);
     create();
     EXPECT_EQ(snapshotDatabases(server, kLedgerOnly), undisturbed);
 }
@@ -280,17 +288,8 @@ TEST_F(LedgerDatabaseTest, AGrantToAMissingAccountIsRefusedAndCreatesNoAccount)
     for (const std::string mode : {"", "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"}) {
         SCOPED_TRACE("global sql_mode '" + mode + "'");
         setGlobalMode(mode);
-        Connection connection(server.settings());
-        Query runner(connection);
-        CommandLog log(&runner);
-        try {
-            createLedgerDatabase(log, log);
-            FAIL() << "the grant went through";
-        } catch (const SqlError& error) {
-            EXPECT_EQ(error.code(), ER_PASSWORD_NO_MATCH);
-            EXPECT_EQ(std::string(error.what()),
-                      "SQL Error: Can't find any matching row in the user table");
-        }
+        const CommandLog log =
+            create(Refusal{ER_PASSWORD_NO_MATCH, "Can't find any matching row in the user table"});
         EXPECT_TRUE(log.statements.empty());
         EXPECT_TRUE(log.reports.empty());
         EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM mysql.user WHERE User = 'tavrik2010'"), "0");
