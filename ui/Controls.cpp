@@ -30,19 +30,19 @@ void applyColour(QLabel* label, TextColour colour)
 
 } // namespace
 
-QLabel* makeLabel(QWidget* parent, const LabelSpec& spec)
+QLabel* makeLabel(QWidget* parent, const LabelLayout& layout)
 {
-    auto* label = new QLabel(spec.text, parent);
-    label->setObjectName(QString::fromLatin1(spec.name));
-    label->setFont(formFont(spec.pixelSize, spec.bold));
-    label->setAlignment(spec.alignment | Qt::AlignTop);
-    label->setAutoFillBackground(spec.opaque);
-    applyColour(label, spec.colour);
+    auto* label = new QLabel(layout.text, parent);
+    label->setObjectName(QString::fromLatin1(layout.name));
+    label->setFont(formFont(layout.pixelSize, layout.bold));
+    label->setAlignment(layout.alignment | Qt::AlignTop);
+    label->setAutoFillBackground(layout.opaque);
+    applyColour(label, layout.colour);
 
-    QRect geometry = spec.geometry;
+    QRect geometry = layout.geometry;
     const int missing = label->sizeHint().width() - geometry.width();
     if (missing > 0) {
-        if (spec.alignment & Qt::AlignHCenter)
+        if (layout.alignment & Qt::AlignHCenter)
             geometry.translate(-missing / 2, 0);
         geometry.setWidth(geometry.width() + missing);
     }

@@ -14,7 +14,7 @@ enum class TextColour {
     Black,
 };
 
-struct LabelSpec {
+struct LabelLayout {
     const char* name;
     QRect geometry;
     QString text;
@@ -27,7 +27,7 @@ struct LabelSpec {
 
 // Places the label at its position with at least its size; a text wider than the box in the
 // font at hand widens it (about its centre when centred) rather than being cut.
-QLabel* makeLabel(QWidget* parent, const LabelSpec& spec);
+QLabel* makeLabel(QWidget* parent, const LabelLayout& layout);
 
 // A label that sizes itself to its text, as the status lines do.
 QLabel* makeAutoSizeLabel(QWidget* parent, const char* name, QPoint position, const QString& text);

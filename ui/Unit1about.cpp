@@ -15,20 +15,20 @@ namespace {
 constexpr int kShowMilliseconds = 3000;
 
 // Most of the splash's labels: centred, bold, 13 pixels, white on the silver panel.
-LabelSpec splashLabel(const char* name, QRect geometry, const QString& text)
+LabelLayout splashLabel(const char* name, QRect geometry, const QString& text)
 {
     return {name, geometry, text, 13, true, Qt::AlignHCenter, TextColour::Window, false};
 }
 
-LabelSpec withStyle(LabelSpec spec, int pixelSize, TextColour colour, bool opaque = false)
+LabelLayout withStyle(LabelLayout layout, int pixelSize, TextColour colour, bool opaque = false)
 {
-    spec.pixelSize = pixelSize;
-    spec.colour = colour;
-    spec.opaque = opaque;
-    return spec;
+    layout.pixelSize = pixelSize;
+    layout.colour = colour;
+    layout.opaque = opaque;
+    return layout;
 }
 
-QList<LabelSpec> panelLabels()
+QList<LabelLayout> panelLabels()
 {
     return {
         withStyle(splashLabel("Version", {160, 40, 127, 24}, QStringLiteral("Tavrik")), 19,
@@ -68,8 +68,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, 8, 425, 297);
-    for (const LabelSpec& spec : panelLabels())
-        makeLabel(Panel1, spec);
+    for (const LabelLayout& label : panelLabels())
+        makeLabel(Panel1, label);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kShowMilliseconds);

@@ -17,21 +17,21 @@ namespace {
 
 const QString kTitle = QString(26, u' ') + QStringLiteral("Kvadra Számitástechnika");
 
-const QList<LabelSpec> kLabels = {
+const QList<LabelLayout> kLabels = {
     {"Label55", {8, 16, 254, 24}, QStringLiteral("Tavrik2010 adadbázis létrehozása "), 21},
     {"Label11", {48, 56, 131, 13}, kCustomerLine},
     {"Label77", {264, 136, 115, 13}, QStringLiteral("Törlés után az adatokat ")},
     {"Label9", {264, 152, 113, 13}, QStringLiteral(" nem lehet visszaállitani!")},
 };
 
-struct StatusLineSpec {
+struct StatusLineLayout {
     int number;
     const char* name;
     QPoint position;
 };
 
 // Status line 9 is Label10: Label9 is the warning's second line.
-const QList<StatusLineSpec> kStatusLines = {
+const QList<StatusLineLayout> kStatusLines = {
     {1, "Label1", {16, 112}},  {2, "Label2", {16, 128}},   {3, "Label3", {16, 144}},
     {4, "Label4", {16, 160}},  {5, "Label5", {16, 176}},   {6, "Label6", {16, 192}},
     {7, "Label7", {16, 208}},  {8, "Label8", {16, 224}},   {9, "Label10", {16, 240}},
@@ -81,9 +81,9 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
     setFixedSize(442, 307);
     move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
 
-    for (const LabelSpec& spec : kLabels)
-        makeLabel(this, spec);
-    for (const StatusLineSpec& line : kStatusLines)
+    for (const LabelLayout& label : kLabels)
+        makeLabel(this, label);
+    for (const StatusLineLayout& line : kStatusLines)
         statusLines_.add(line.number,
                          makeAutoSizeLabel(this, line.name, line.position,
                                            QString::number(line.number) + u'.'));
