@@ -29,8 +29,6 @@ public:
     // read and discarded. Throws SqlError with the server's message when it is refused.
     void execute(const std::string& statement);
 
-    const ConnectionSettings& settings() const noexcept { return settings_; }
-
 private:
     using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
 

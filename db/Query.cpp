@@ -4,8 +4,7 @@ namespace ledger {
 
 void Query::run(const Statement& statement)
 {
-    lines_ = statement;
-    connection_.execute(joinLines(lines_));
+    connection_.execute(joinLines(statement));
 }
 
 } // namespace ledger
