@@ -1,6 +1,7 @@
 // The two buttons of the main window against a real server.
 #include "MessageBoxWatcher.h"
 #include "QtTestMain.h"
+#include "StatusLineTexts.h"
 #include "TestServer.h"
 #include "Unit1ceate.h"
 
@@ -8,9 +9,11 @@
 #include <QPushButton>
 
 using testing_support::MessageBoxWatcher;
+using testing_support::numberedStatusLines;
 using testing_support::query;
 using testing_support::scalar;
 using testing_support::SplashCloser;
+using testing_support::statusTexts;
 using testing_support::TestServer;
 
 namespace {
@@ -28,22 +31,6 @@ const QStringList kReports = {
     QStringLiteral("10.Munka előírás tábla létrehozva "),
     QStringLiteral("11.Oszlopkód tábla létrehozva "),
 };
-
-QStringList statusTexts(const TForm1& form)
-{
-    QStringList texts;
-    for (int line = 1; line <= 11; ++line)
-        texts << form.statusLine(line)->text();
-    return texts;
-}
-
-QStringList numbers()
-{
-    QStringList texts;
-    for (int line = 1; line <= 11; ++line)
-        texts << QString::number(line) + u'.';
-    return texts;
-}
 
 bool ledgerDatabaseExists(const TestServer& server)
 {
@@ -174,7 +161,7 @@ private slots:
         QCOMPARE(boxes.seen[0].title, Application::instance()->title());
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(boxes.seen[0].text, QStringLiteral("SQL Error: Invalid default value for 'nTkelt'"));
-        QCOMPARE(statusTexts(*form), kReports.mid(0, 3) + numbers().mid(3));
+        QCOMPARE(statusTexts(*form), kReports.mid(0, 3) + numberedStatusLines().mid(3));
         QVERIFY(form->isVisible());
 
         // With the cause removed, the next run of the program completes the database.

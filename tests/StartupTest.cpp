@@ -1,18 +1,20 @@
 // Start-up: the splash, the connection, and the failure box when no server answers.
 #include "MessageBoxWatcher.h"
 #include "QtTestMain.h"
+#include "StatusLineTexts.h"
 #include "TestServer.h"
 #include "Unit1about.h"
 #include "Unit1ceate.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolTip>
 
 using testing_support::MessageBoxWatcher;
+using testing_support::numberedStatusLines;
 using testing_support::SplashCloser;
+using testing_support::statusTexts;
 using testing_support::TestServer;
 
 namespace {
@@ -37,12 +39,6 @@ ledger::ConnectionSettings noServer()
     ledger::ConnectionSettings settings;
     settings.unixSocket = "/nonexistent/tavrik-startup-test.sock";
     return settings;
-}
-
-void expectNumberedStatusLines(const TForm1& form)
-{
-    for (int line = 1; line <= 11; ++line)
-        QCOMPARE(form.statusLine(line)->text(), QString::number(line) + u'.');
 }
 
 } // namespace
@@ -81,7 +77,7 @@ private slots:
         QCOMPARE(toolConnections(server), 1);
         QVERIFY(boxes.seen.isEmpty());
         QVERIFY(!Application::instance()->isTerminated());
-        expectNumberedStatusLines(form);
+        QCOMPARE(statusTexts(form), numberedStatusLines());
         QVERIFY(QTest::qWaitFor([&] { return splash.isNull(); }, 1000));
     }
 
@@ -149,7 +145,7 @@ private slots:
                          QStringLiteral("SQL Error: Can't connect to local server through socket "
                                         "'/nonexistent/tavrik-startup-test.sock'")),
                      qPrintable(boxes.seen[0].text));
-            expectNumberedStatusLines(form);
+            QCOMPARE(statusTexts(form), numberedStatusLines());
             QVERIFY(form.isVisible());
         }
     }
