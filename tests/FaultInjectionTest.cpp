@@ -141,30 +141,27 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
         EXPECT_EQ(log.statements, firstStatements(k));
         EXPECT_EQ(granted(), k >= 1);
         EXPECT_EQ(ledgerDatabaseExists(), k >= 2);
+        const auto sent = [&log](const Statement& statement) {
+            return std::find(log.statements.begin(), log.statements.end(), statement)
+                   != log.statements.end();
+        };
         std::set<std::string> created;
-        std::size_t reported = 0;
+        std::vector<std::pair<int, std::string>> reports;
         for (const LedgerTable& table : ledger::ledgerTables()) {
-            for (const Statement& statement : log.statements)
-                if (statement == createTableStatement(table))
-                    created.insert(std::string(table.name));
-            if (created.count(std::string(table.name))
-                && (!table.seed || log.statements.back() != createTableStatement(table)))
-                ++reported;
-        }
-        EXPECT_EQ(ledgerTables(), created);
-        for (const std::string& name : created) {
-            const LedgerTable& table = ledger::ledgerTable(name);
-            const bool seeded = table.seed
-                && std::find(log.statements.begin(), log.statements.end(),
-                             seedInsertStatement(table)) != log.statements.end();
+            if (!sent(createTableStatement(table)))
+                continue;
+            const std::string name(table.name);
+            created.insert(name);
+            const bool seeded = table.seed && sent(seedInsertStatement(table));
             EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010." + name), seeded ? "1" : "0")
                 << name;
+            // A table's status line is set once its last statement has completed; the others
+            // keep their numbers.
+            if (!table.seed || seeded)
+                reports.emplace_back(table.statusLine, std::string(table.report));
         }
-        // A table's status line is set once its last statement has completed; the others keep
-        // their numbers.
-        ASSERT_EQ(log.reports.size(), reported);
-        for (const auto& [line, text] : log.reports)
-            EXPECT_EQ(text, std::string(ledger::ledgerTables()[line - 1].report));
+        EXPECT_EQ(ledgerTables(), created);
+        EXPECT_EQ(log.reports, reports);
 
         // Again through the same runner: it opens a fresh connection by itself.
         CommandLog rerun(&query);
