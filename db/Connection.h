@@ -20,20 +20,22 @@ public:
     Connection(Connection&&) noexcept = default;
     Connection& operator=(Connection&&) noexcept = default;
 
-    // Throws SqlError when the server cannot be reached or refuses the login.
+    // Throws SqlError when the server cannot be reached, refuses the login or does not answer
+    // within the connect timeout.
     void open();
     void close() noexcept;
     bool isOpen() const noexcept { return handle_ != nullptr; }
 
     // Sends one statement (UTF-8) and waits for the server to complete it; any result set is
-    // read and discarded. Throws SqlError with the server's message when it is refused.
+    // read and discarded. Throws SqlError with the server's message when it is refused, when the
+    // server answers with a note that it did not do it, or when no answer comes in time.
     void execute(const std::string& statement);
 
 private:
     using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
 
     Handle connect(const std::string& database) const;
-    static void forbidAccountCreationByGrant(MYSQL* handle);
+    void prepareSession(MYSQL* handle) const;
 
     ConnectionSettings settings_;
     Handle handle_{nullptr, &mysql_close};

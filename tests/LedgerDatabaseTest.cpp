@@ -17,6 +17,7 @@
 
 using namespace ledger;
 using testing_support::CommandLog;
+using testing_support::OwnServer;
 using testing_support::query;
 using testing_support::Row;
 using testing_support::scalar;
@@ -27,6 +28,16 @@ using ::testing::ElementsAreArray;
 namespace {
 
 const std::string kLedgerOnly = "= 'tavrik2010'";
+
+// The tables of the ledger database, by name.
+std::vector<std::string> ledgerTableNames(const TestServer& server)
+{
+    std::vector<std::string> names;
+    for (const Row& row : query(server, "SELECT TABLE_NAME FROM information_schema.TABLES "
+                                        "WHERE TABLE_SCHEMA = 'tavrik2010' ORDER BY 1"))
+        names.push_back(*row[0]);
+    return names;
+}
 const std::string kAllButLedger = "<> 'tavrik2010'";
 
 class LedgerDatabaseTest : public ::testing::Test {
@@ -89,14 +100,7 @@ protected:
         query(server, "INSERT INTO bystander.fej VALUES (7, 'keep me')");
     }
 
-    std::vector<std::string> tables()
-    {
-        std::vector<std::string> names;
-        for (const Row& row : query(server, "SELECT TABLE_NAME FROM information_schema.TABLES "
-                                            "WHERE TABLE_SCHEMA = 'tavrik2010' ORDER BY 1"))
-            names.push_back(*row[0]);
-        return names;
-    }
+    std::vector<std::string> tables() { return ledgerTableNames(server); }
 
     TestServer server = TestServer::shared();
     std::string globalMode_;
@@ -162,11 +166,10 @@ std::vector<std::string> expectedColumns(const std::string& table)
     return described;
 }
 
-TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpects)
+// The ledger database as the ledger program expects it, read back from information_schema:
+// character sets, tables, every column, keys, the seed rows' bytes and the ledger account's rights.
+void expectTheLedgerDatabase(const TestServer& server)
 {
-    const CommandLog log = create();
-    EXPECT_EQ(log.statements.size(), 30u);
-
     EXPECT_EQ(query(server, "SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
                             "information_schema.SCHEMATA WHERE SCHEMA_NAME = 'tavrik2010'"),
               (std::vector<Row>{{"latin2", "latin2_hungarian_ci"}}));
@@ -174,7 +177,7 @@ TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpect
     const std::vector<std::string> names = {"eloiras", "fej", "kod", "kontir", "meloiras",
                                             "munka", "oszlopkod", "partner", "sorszam", "tavrik",
                                             "tetelek"};
-    ASSERT_EQ(tables(), names);
+    ASSERT_EQ(ledgerTableNames(server), names);
     for (const std::string& table : names) {
         SCOPED_TRACE(table);
         EXPECT_EQ(query(server, "SELECT ENGINE, TABLE_COLLATION FROM information_schema.TABLES "
@@ -212,6 +215,13 @@ TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpect
     EXPECT_THAT(query(server, "SHOW GRANTS FOR `tavrik2010`@`localhost`"),
                 ::testing::Contains(Row{"GRANT ALL PRIVILEGES ON `tavrik2010`.* TO "
                                         "`tavrik2010`@`localhost`"}));
+}
+
+TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpects)
+{
+    const CommandLog log = create();
+    EXPECT_EQ(log.statements.size(), 30u);
+    expectTheLedgerDatabase(server);
 }
 
 TEST_F(LedgerDatabaseTest, CreationReplacesTheElevenTablesAndLeavesEverythingElseAlone)
@@ -318,5 +328,61 @@ TEST_F(LedgerDatabaseTest, DeletionDropsTheWholeLedgerDatabaseAndNothingElse)
                 ::testing::Contains(Row{"GRANT ALL PRIVILEGES ON `tavrik2010`.* TO "
                                         "`tavrik2010`@`localhost`"}));
 }
+
+// Servers configured the way real installations are. Each must end with the very database of
+// a default server: the statements are read as written, in latin2, whatever the server's defaults.
+struct ServerConfiguration {
+    const char* name;
+    std::vector<std::string> serverOptions;
+    bool loginWithoutSuper; // init_connect is skipped for logins with SUPER
+};
+
+void PrintTo(const ServerConfiguration& configuration, std::ostream* out)
+{
+    *out << configuration.name;
+}
+
+class ServerConfigurationTest : public ::testing::TestWithParam<ServerConfiguration> {};
+
+TEST_P(ServerConfigurationTest, CreationGivesTheDatabaseOfADefaultServer)
+{
+    const ServerConfiguration& configuration = GetParam();
+    OwnServer server(configuration.serverOptions);
+    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    ConnectionSettings settings = server.settings();
+    if (configuration.loginWithoutSuper) {
+        query(server, "CREATE USER `bookkeeper`@`localhost` IDENTIFIED BY 'Konyv-2010'");
+        query(server, "GRANT ALL PRIVILEGES ON `tavrik2010`.* TO `bookkeeper`@`localhost` "
+                      "WITH GRANT OPTION");
+        settings.user = "bookkeeper";
+        settings.password = "Konyv-2010";
+    }
+
+    Connection connection(settings);
+    Query runner(connection);
+    CommandLog log(&runner);
+    ASSERT_NO_THROW(createLedgerDatabase(log, log));
+    EXPECT_EQ(log.reports.size(), 11u);
+    expectTheLedgerDatabase(server);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealInstallations, ServerConfigurationTest,
+    ::testing::Values(
+        // Lenient: the partner's "Lakó" would be stored as "Lak?" without a word.
+        ServerConfiguration{"HandshakeSkippedOnAUtf8mb4Server",
+                            {"--skip-character-set-client-handshake",
+                             "--character-set-server=utf8mb4", "--sql-mode="},
+                            false},
+        ServerConfiguration{"HandshakeSkippedInStrictMode",
+                            {"--skip-character-set-client-handshake",
+                             "--character-set-server=utf8mb4", "--sql-mode=STRICT_ALL_TABLES"},
+                            false},
+        ServerConfiguration{"InitConnectSetsUtf8mb4", {"--init-connect=SET NAMES utf8mb4"}, true},
+        ServerConfiguration{"GlobalModeAnsi", {"--sql-mode=ANSI"}, false},
+        ServerConfiguration{"GlobalModeOracle", {"--sql-mode=ORACLE"}, false},
+        ServerConfiguration{"GlobalModeEmptyStringIsNull",
+                            {"--sql-mode=STRICT_TRANS_TABLES,EMPTY_STRING_IS_NULL"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -19,10 +19,21 @@ std::string readLine(const std::filesystem::path& file)
     return line;
 }
 
-void runScript(const std::string& action, const std::filesystem::path& state)
+std::string quoted(const std::string& word)
 {
-    const std::string command = std::string(TAVRIK_TEST_SERVER_SCRIPT) + " " + action + " '"
-                                + state.string() + "'";
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+void runScript(const std::string& action, const std::filesystem::path& state,
+               const std::vector<std::string>& serverOptions = {})
+{
+    std::string command = std::string(TAVRIK_TEST_SERVER_SCRIPT) + " " + action + " "
+                          + quoted(state.string());
+    for (const std::string& option : serverOptions)
+        command += " " + quoted(option);
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("test server script failed: " + command);
 }
@@ -51,12 +62,12 @@ ledger::ConnectionSettings TestServer::settings() const
     return settings;
 }
 
-OwnServer::OwnServer()
+OwnServer::OwnServer(const std::vector<std::string>& serverOptions)
     : TestServer(std::filesystem::temp_directory_path()
                  / ("tavrik-own-server-" + std::to_string(::getpid()) + "-"
                     + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
 {
-    runScript("start", state_);
+    runScript("start", state_, serverOptions);
 }
 
 OwnServer::~OwnServer()
@@ -78,12 +89,29 @@ void OwnServer::restart()
     runScript("restart", state_);
 }
 
+void OwnServer::pause()
+{
+    runScript("pause", state_);
+}
+
+void OwnServer::resume()
+{
+    runScript("resume", state_);
+}
+
 std::vector<Row> query(const TestServer& server, const std::string& statement)
 {
     std::unique_ptr<MYSQL, decltype(&mysql_close)> handle(mysql_init(nullptr), &mysql_close);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
     const std::string socket = server.socket();
+    // The tests' own statements are read in latin2 and the server's default mode, whatever the
+    // server under test is configured with.
+    static const std::string readAsWritten =
+        "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+        "NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'";
     if (!mysql_real_connect(handle.get(), nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0)
+        || mysql_set_character_set(handle.get(), "latin2") != 0
+        || mysql_real_query(handle.get(), readAsWritten.data(), readAsWritten.size()) != 0
         || mysql_real_query(handle.get(), statement.data(), statement.size()) != 0)
         throw std::runtime_error("test query failed: " + std::string(mysql_error(handle.get()))
                                  + " in: " + statement);

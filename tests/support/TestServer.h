@@ -24,17 +24,19 @@ protected:
     std::filesystem::path state_;
 };
 
-// A server of the test's own, for tests that stop or kill it: started on construction, removed
-// on destruction.
+// A server of the test's own, for tests that stop or kill it or that need it started with
+// options of their own (mariadbd's command line): started on construction, removed on destruction.
 class OwnServer : public TestServer {
 public:
-    OwnServer();
+    explicit OwnServer(const std::vector<std::string>& serverOptions = {});
     ~OwnServer();
     OwnServer(const OwnServer&) = delete;
     OwnServer& operator=(const OwnServer&) = delete;
 
     void kill();    // kill -9: the socket file stays behind
-    void restart(); // on the same data, socket and port
+    void restart(); // on the same data, socket, port and options
+    void pause();   // SIGSTOP: connections are accepted, but nothing is answered
+    void resume();  // SIGCONT
 };
 
 using Row = std::vector<std::optional<std::string>>;
