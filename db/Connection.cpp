@@ -7,6 +7,7 @@
 #include <errmsg.h>
 #include <mysqld_error.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -157,16 +158,18 @@ void Connection::prepareSession(MYSQL* handle) const
         send(handle, "SET SESSION sql_mode = '" + sqlModeForFixedStatements(serverMode, false) + "'");
     }
 
-    // Some waits ignore lock_wait_timeout (a grant behind FLUSH TABLES WITH READ LOCK); where the
-    // server has max_statement_time, it ends those too, with its own message.
-    const std::string lockWait = std::to_string(settings_.lockWaitSeconds);
+    // A statement behind another client's lock ends within the lock-wait bound: the lock wait a
+    // second before it, with the server's "Lock wait timeout exceeded", and, where the server has
+    // max_statement_time, every other wait at the bound itself (some ignore lock_wait_timeout: a
+    // grant behind FLUSH TABLES WITH READ LOCK).
+    const unsigned int bound = std::max(settings_.lockWaitSeconds, 2U);
+    const std::string lockWait = "SET SESSION lock_wait_timeout = " + std::to_string(bound - 1);
     try {
-        send(handle, "SET SESSION lock_wait_timeout = " + lockWait
-                         + ", SESSION max_statement_time = " + lockWait);
+        send(handle, lockWait + ", SESSION max_statement_time = " + std::to_string(bound));
     } catch (const SqlError& error) {
         if (error.code() != ER_UNKNOWN_SYSTEM_VARIABLE)
             throw;
-        send(handle, "SET SESSION lock_wait_timeout = " + lockWait);
+        send(handle, lockWait);
     }
 }
 

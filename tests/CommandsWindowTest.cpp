@@ -12,6 +12,7 @@ using testing_support::MessageBoxWatcher;
 using testing_support::numberedStatusLines;
 using testing_support::query;
 using testing_support::scalar;
+using testing_support::snapshotDatabases;
 using testing_support::SplashCloser;
 using testing_support::statusTexts;
 using testing_support::TestServer;
@@ -85,6 +86,7 @@ private slots:
     {
         query(server, "SET GLOBAL sql_mode = '" + globalMode + "'");
         query(server, "DROP DATABASE IF EXISTS tavrik2010");
+        query(server, "DROP DATABASE IF EXISTS elsewhere");
     }
 
     void createReportsEveryTableThenEndsTheProgramWhenTheBoxIsClosed()
@@ -173,6 +175,41 @@ private slots:
         QCOMPARE(statusTexts(*again), kReports);
         QCOMPARE(scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
                                 "WHERE TABLE_SCHEMA = 'tavrik2010'"), "11");
+    }
+
+    // Someone made two ledger names views of another database's tables. The server would leave
+    // them standing with a note and write the seed rows through them; the creation stops instead.
+    void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched()
+    {
+        query(server, "CREATE DATABASE elsewhere");
+        query(server, "CREATE TABLE elsewhere.codes (dID INT UNSIGNED NOT NULL AUTO_INCREMENT "
+                      "PRIMARY KEY, dKod VARCHAR(6))");
+        query(server, "CREATE TABLE elsewhere.owners (pID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                      "pKod VARCHAR(6), pBank VARCHAR(26), pTulajnev VARCHAR(45))");
+        query(server, "CREATE DATABASE tavrik2010");
+        query(server, "CREATE VIEW tavrik2010.kod AS SELECT * FROM elsewhere.codes");
+        query(server, "CREATE VIEW tavrik2010.partner AS SELECT * FROM elsewhere.owners");
+        const std::string untouched = snapshotDatabases(server, "= 'elsewhere'");
+        auto form = startTool();
+        MessageBoxWatcher boxes;
+
+        click(*form, "Button1");
+
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        // partner is the first of the two in the order of the drops.
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("SQL Error: 'tavrik2010.partner' is a view."));
+        QCOMPARE(statusTexts(*form), numberedStatusLines());
+        QVERIFY(form->isVisible());
+        QCOMPARE(snapshotDatabases(server, "= 'elsewhere'"), untouched);
+
+        // Once the administrator has removed the views, the next press completes.
+        query(server, "DROP VIEW tavrik2010.kod, tavrik2010.partner");
+        QVERIFY(clickEndsTheProgram(*form, "Button1"));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+        QCOMPARE(statusTexts(*form), kReports);
+        QCOMPARE(snapshotDatabases(server, "= 'elsewhere'"), untouched);
     }
 };
 

@@ -26,6 +26,7 @@ protected:
         query(server, "CREATE DATABASE runner_test DEFAULT CHARACTER SET latin2 "
                       "COLLATE latin2_hungarian_ci");
         query(server, "CREATE TABLE runner_test.t (v VARCHAR(45) COLLATE latin2_hungarian_ci)");
+        query(server, "CREATE VIEW runner_test.v AS SELECT * FROM runner_test.t");
     }
     void TearDown() override { query(server, "DROP DATABASE IF EXISTS runner_test"); }
 
@@ -67,6 +68,11 @@ struct RefusedCase {
     std::string messageStart;
 };
 
+void PrintTo(const RefusedCase& refused, std::ostream* out)
+{
+    *out << refused.what;
+}
+
 class RefusedStatementTest : public RunnerTest,
                              public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -87,6 +93,17 @@ TEST_P(RefusedStatementTest, RaisesSqlErrorWithTheServersMessage)
     runner.run({"INSERT INTO runner_test.t (v) VALUES ('ok')"});
 }
 
+TEST_F(RunnerTest, OrdinaryNotesLetTheStatementPass)
+{
+    for (const char* noted : {"DROP TABLE IF EXISTS runner_test.not_there",
+                              "CREATE DATABASE IF NOT EXISTS runner_test"}) {
+        EXPECT_NO_THROW(runner.run({noted})) << noted;
+        EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
+                                 "WHERE TABLE_SCHEMA = 'runner_test'"), "2") << noted;
+    }
+    EXPECT_TRUE(connection.isOpen());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Refused, RefusedStatementTest,
     ::testing::Values(
@@ -99,7 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"unknown table", {"SELECT * FROM runner_test.`Lakó`"}, ER_NO_SUCH_TABLE,
                     "Table 'runner_test.Lakó' doesn't exist"},
         RefusedCase{"character latin2 cannot carry", {"INSERT INTO runner_test.t VALUES ('€')"}, 0,
-                    "text cannot be converted"}),
+                    "text cannot be converted"},
+        // The server answers these with a note, not an error, and leaves the view standing.
+        RefusedCase{"view dropped as a table", {"DROP TABLE IF EXISTS runner_test.v"},
+                    ER_IT_IS_A_VIEW, "'runner_test.v' is a view"},
+        RefusedCase{"table created over a view",
+                    {"CREATE TABLE IF NOT EXISTS runner_test.v (v INT)"}, ER_TABLE_EXISTS_ERROR,
+                    "Table 'v' already exists"},
+        RefusedCase{"table created over a table",
+                    {"CREATE TABLE IF NOT EXISTS runner_test.t (other INT)"}, ER_TABLE_EXISTS_ERROR,
+                    "Table 't' already exists"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -1,0 +1,178 @@
+// Waits on the server have bounds: a server that accepts but does not answer, and a statement
+// behind another client's lock, end in the usual box within their bound; the program stays
+// usable, and once the cause is gone the next press completes. The bounds are shortened here.
+#include "Connection.h"
+#include "MessageBoxWatcher.h"
+#include "QtTestMain.h"
+#include "StatusLineTexts.h"
+#include "TestServer.h"
+#include "Unit1ceate.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+
+using testing_support::MessageBoxWatcher;
+using testing_support::numberedStatusLines;
+using testing_support::OwnServer;
+using testing_support::query;
+using testing_support::SplashCloser;
+using testing_support::statusTexts;
+
+namespace {
+
+constexpr unsigned int kConnectSeconds = 2;
+constexpr unsigned int kLockWaitSeconds = 2;
+constexpr unsigned int kNoAnswerSeconds = 4;
+// Time beyond its bound that a wait may take to reach the screen on a loaded machine.
+constexpr qint64 kSlackMilliseconds = 3000;
+
+ledger::ConnectionSettings shortenedBounds(const OwnServer& server)
+{
+    ledger::ConnectionSettings settings = server.settings();
+    settings.connectTimeoutSeconds = kConnectSeconds;
+    settings.lockWaitSeconds = kLockWaitSeconds;
+    settings.noAnswerSeconds = kNoAnswerSeconds;
+    return settings;
+}
+
+bool endedWithin(const QElapsedTimer& clock, unsigned int boundSeconds, const char* what)
+{
+    const qint64 elapsed = clock.elapsed();
+    qInfo("%s: the box came after %lld ms (bound %u s)", what, elapsed, boundSeconds);
+    return elapsed < boundSeconds * 1000 + kSlackMilliseconds;
+}
+
+// Presses "Létrehoz" inside the application's event loop; true when the creation completed and
+// ended the program within ten seconds.
+bool createEndsTheProgram(TForm1& form)
+{
+    QTimer::singleShot(0, &form, [&form] {
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    giveUp.start(10000);
+    return QApplication::exec() == 0;
+}
+
+} // namespace
+
+class BoundedWaitsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OwnServer> server;
+
+    std::unique_ptr<TForm1> startTool()
+    {
+        SplashCloser closer;
+        auto form = std::make_unique<TForm1>(shortenedBounds(*server));
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the main window did not show");
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<OwnServer>();
+        query(*server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    }
+    void cleanup() { server.reset(); }
+
+    void aServerThatDoesNotAnswerAtStartUpGivesTheFailureBox()
+    {
+        server->pause();
+        SplashCloser closer;
+        MessageBoxWatcher boxes(MessageBoxWatcher::Answer::Escape);
+        QElapsedTimer clock;
+        clock.start();
+        TForm1 form(shortenedBounds(*server));
+
+        QVERIFY(endedWithin(clock, kConnectSeconds, "start-up, server stopped"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Confirm"));
+        QVERIFY(!form.connection().isOpen());
+
+        server->resume();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(createEndsTheProgram(form));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+    }
+
+    void aServerThatStopsAnsweringDuringACommandCostsThatCommandOnly()
+    {
+        auto form = startTool();
+        server->pause();
+        MessageBoxWatcher boxes;
+        QElapsedTimer clock;
+        clock.start();
+
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+
+        QVERIFY(endedWithin(clock, kNoAnswerSeconds, "command, server stopped"));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen[0].text,
+                 QStringLiteral("SQL Error: Lost connection to server during query."));
+        QCOMPARE(statusTexts(*form), numberedStatusLines());
+        QVERIFY(form->isVisible());
+        // Counted as lost: the next statement opens a fresh connection.
+        QVERIFY(!form->connection().isOpen());
+
+        server->resume();
+        QVERIFY(createEndsTheProgram(*form));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+    }
+
+    void aLockHeldByAnotherClientEndsTheCommandWithTheServersMessage_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<QString>("message");
+        // The create-database statement waits for the table lock.
+        QTest::newRow("LOCK TABLES")
+            << QStringLiteral("LOCK TABLES tavrik2010.fej WRITE")
+            << QStringLiteral("SQL Error: Lock wait timeout exceeded; try restarting transaction.");
+        // The grant waits for the global read lock, which lock_wait_timeout does not bound.
+        QTest::newRow("FLUSH TABLES WITH READ LOCK")
+            << QStringLiteral("FLUSH TABLES WITH READ LOCK")
+            << QStringLiteral("SQL Error: Query execution was interrupted (max_statement_time exceeded)");
+    }
+
+    void aLockHeldByAnotherClientEndsTheCommandWithTheServersMessage()
+    {
+        QFETCH(QString, lock);
+        QFETCH(QString, message);
+        query(*server, "CREATE DATABASE tavrik2010");
+        query(*server, "CREATE TABLE tavrik2010.fej (fID INT)");
+        ledger::Connection otherClient(server->settings());
+        otherClient.execute(lock.toStdString());
+        auto form = startTool();
+        MessageBoxWatcher boxes;
+        QElapsedTimer clock;
+        clock.start();
+
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+
+        QVERIFY(endedWithin(clock, kLockWaitSeconds, qPrintable(lock)));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen[0].text, message);
+        QCOMPARE(statusTexts(*form), numberedStatusLines());
+        QVERIFY(form->isVisible());
+        // The server ended the statement itself: the connection goes on serving.
+        QVERIFY(form->connection().isOpen());
+
+        otherClient.close();
+        QVERIFY(createEndsTheProgram(*form));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+    }
+};
+
+TAVRIK_QTEST_MAIN(BoundedWaitsWindowTest)
+#include "BoundedWaitsWindowTest.moc"
