@@ -18,10 +18,12 @@ BevelPanel::BevelPanel(QWidget* parent)
     setAutoFillBackground(true);
 }
 
+// Two rings of one pixel: the outer lowered (dark top and left, light bottom and right), the
+// inner raised (the other way round).
 void BevelPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect outer = rect();
-    qDrawShadeRect(&painter, outer, palette(), true, 1);
-    qDrawShadeRect(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1);
+    qDrawShadePanel(&painter, outer, palette(), true, 1);
+    qDrawShadePanel(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1);
 }
