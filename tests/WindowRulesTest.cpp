@@ -1,0 +1,100 @@
+// Rules of the windows that need no server: the splash panel's bevel, and which answers of the
+// connection-failure box count as Yes.
+#include "MessageBoxes.h"
+#include "QtTestMain.h"
+#include "Unit1about.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+const QColor kDark(0x80, 0x80, 0x80);
+const QColor kLight(Qt::white);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// Answers the next modal box with `answer` as soon as it shows.
+void answerNextBox(std::function<void(QMessageBox*)> answer)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(box);
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class WindowRulesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSplashPanelHasALoweredOuterAndARaisedInnerRingOfOnePixel()
+    {
+        TAboutBox splash;
+        auto* panel = splash.findChild<QWidget*>(QStringLiteral("Panel1"));
+        QVERIFY(panel);
+        const QImage image = panel->grab().toImage();
+        QCOMPARE(image.size(), QSize(425, 297));
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        const int midX = image.width() / 2;
+        const int midY = image.height() / 2;
+
+        struct Probe {
+            const char* where;
+            QPoint point;
+            QColor expected;
+        };
+        const Probe probes[] = {
+            {"outer top", {midX, 0}, kDark},          {"outer left", {0, midY}, kDark},
+            {"outer bottom", {midX, bottom}, kLight}, {"outer right", {right, midY}, kLight},
+            {"inner top", {midX, 1}, kLight},         {"inner left", {1, midY}, kLight},
+            {"inner bottom", {midX, bottom - 1}, kDark},
+            {"inner right", {right - 1, midY}, kDark},
+            // No third ring: the panel's silver starts right inside the two.
+            {"inside top", {midX, 2}, kSilver},       {"inside left", {2, midY}, kSilver},
+            {"inside bottom", {midX, bottom - 2}, kSilver},
+            {"inside right", {right - 2, midY}, kSilver},
+        };
+        for (const Probe& probe : probes)
+            QVERIFY2(image.pixelColor(probe.point) == probe.expected,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(probe.where),
+                                                            image.pixelColor(probe.point).name())));
+    }
+
+    void onlyTheYesButtonOfTheConfirmationBoxCountsAsYes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << QStringLiteral("Yes") << true;
+        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+        QTest::newRow("close box") << QStringLiteral("close box") << false;
+    }
+
+    void onlyTheYesButtonOfTheConfirmationBoxCountsAsYes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, yes);
+        answerNextBox([answer](QMessageBox* box) {
+            if (answer == u"Yes")
+                box->buttons().first()->click();
+            else if (answer == u"Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close(); // what the window's close box sends: a close event
+        });
+        QCOMPARE(confirmWithYes(QStringLiteral("Hiba.")), yes);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+TAVRIK_QTEST_MAIN(WindowRulesTest)
+#include "WindowRulesTest.moc"
