@@ -24,11 +24,13 @@ start_virtual_display() {
     fi
     openbox --sm-disable >"$logs/openbox.log" 2>&1 &
     virtual_display_pids+=($!)
-    # The window manager is ready once it has claimed the screen.
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # The window manager is ready once it announces what it supports.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
         sleep 0.1
     done
+    echo "virtual display: the window manager did not start; see $logs/openbox.log" >&2
+    return 1
 }
 
 stop_virtual_display() {
