@@ -13,6 +13,7 @@
 using namespace ledger;
 using testing_support::OwnServer;
 using testing_support::query;
+using testing_support::RestoreOnExit;
 using testing_support::scalar;
 using testing_support::TestServer;
 
@@ -155,13 +156,12 @@ TEST(ConnectionOpenTest, UsesTheDatabaseTestWhereItExists)
 {
     const TestServer server = TestServer::shared();
     query(server, "CREATE DATABASE test");
+    const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS test"});
     Connection connection(server.settings());
     connection.open();
     connection.execute("CREATE TABLE in_test (a INT)");
-    const auto created = scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
-                                        "WHERE TABLE_SCHEMA = 'test' AND TABLE_NAME = 'in_test'");
-    query(server, "DROP DATABASE test");
-    EXPECT_EQ(created, "1");
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES "
+                             "WHERE TABLE_SCHEMA = 'test' AND TABLE_NAME = 'in_test'"), "1");
 }
 
 TEST(ConnectionOpenTest, ALoginWithoutRightsOnTheDatabaseTestConnectsWithNoDefaultDatabase)
@@ -169,13 +169,13 @@ TEST(ConnectionOpenTest, ALoginWithoutRightsOnTheDatabaseTestConnectsWithNoDefau
     const TestServer server = TestServer::shared();
     query(server, "CREATE DATABASE test");
     query(server, "CREATE USER `bookkeeper`@`localhost` IDENTIFIED BY 'Konyv-2010'");
+    const RestoreOnExit restore(server, {"DROP USER IF EXISTS `bookkeeper`@`localhost`",
+                                         "DROP DATABASE IF EXISTS test"});
     ConnectionSettings settings = server.settings();
     settings.user = "bookkeeper";
     settings.password = "Konyv-2010";
     Connection connection(settings);
     EXPECT_NO_THROW(connection.open());
-    query(server, "DROP USER `bookkeeper`@`localhost`");
-    query(server, "DROP DATABASE test");
     EXPECT_TRUE(connection.isOpen());
 }
 
@@ -183,10 +183,10 @@ TEST(ConnectionOpenTest, ForbidsAccountCreationByGrantEvenWhenTheServerAllowsIt)
 {
     const TestServer server = TestServer::shared();
     const auto globalMode = scalar(server, "SELECT @@GLOBAL.sql_mode");
+    const RestoreOnExit restore(server, {"SET GLOBAL sql_mode = '" + globalMode.value_or("") + "'"});
     query(server, "SET GLOBAL sql_mode = ''");
     Connection connection(server.settings());
     connection.open();
-    query(server, "SET GLOBAL sql_mode = '" + globalMode.value_or("") + "'");
     EXPECT_THROW(connection.execute("GRANT SELECT ON nowhere.* TO `nobody_here`@`localhost`"),
                  SqlError);
     EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM mysql.user WHERE User = 'nobody_here'"), "0");

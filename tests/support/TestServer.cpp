@@ -2,6 +2,7 @@
 
 #include <mysql.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -97,6 +98,17 @@ void OwnServer::pause()
 void OwnServer::resume()
 {
     runScript("resume", state_);
+}
+
+RestoreOnExit::~RestoreOnExit()
+{
+    for (const std::string& statement : statements_) {
+        try {
+            query(server_, statement);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "could not restore the test server: %s\n", error.what());
+        }
+    }
 }
 
 std::vector<Row> query(const TestServer& server, const std::string& statement)

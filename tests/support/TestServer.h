@@ -39,6 +39,22 @@ public:
     void resume();  // SIGCONT
 };
 
+// Runs statements that put the server's shared state back (a global variable, a database or an
+// account a test made) when it goes out of scope: also when a step of the test fails or throws,
+// so that one failing test cannot make later ones fail for the wrong reason.
+class RestoreOnExit {
+public:
+    RestoreOnExit(const TestServer& server, std::vector<std::string> statements)
+        : server_(server), statements_(std::move(statements)) {}
+    ~RestoreOnExit();
+    RestoreOnExit(const RestoreOnExit&) = delete;
+    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+
+private:
+    const TestServer& server_;
+    std::vector<std::string> statements_;
+};
+
 using Row = std::vector<std::optional<std::string>>;
 
 // Runs one statement as the server's root over a connection of its own and returns the rows
