@@ -2,6 +2,7 @@
 // behind another client's lock, end in the usual box within their bound; the program stays
 // usable, and once the cause is gone the next press completes. The bounds are shortened here.
 #include "Connection.h"
+#include "MainWindowDriver.h"
 #include "MessageBoxWatcher.h"
 #include "QtTestMain.h"
 #include "StatusLineTexts.h"
@@ -9,13 +10,15 @@
 #include "Unit1ceate.h"
 
 #include <QElapsedTimer>
-#include <QPushButton>
 
+using testing_support::click;
+using testing_support::clickEndsTheProgram;
 using testing_support::MessageBoxWatcher;
 using testing_support::numberedStatusLines;
 using testing_support::OwnServer;
 using testing_support::query;
 using testing_support::SplashCloser;
+using testing_support::startMainWindow;
 using testing_support::statusTexts;
 
 namespace {
@@ -42,20 +45,6 @@ bool endedWithin(const QElapsedTimer& clock, unsigned int boundSeconds, const ch
     return elapsed < boundSeconds * 1000 + kSlackMilliseconds;
 }
 
-// Presses "Létrehoz" inside the application's event loop; true when the creation completed and
-// ended the program within ten seconds.
-bool createEndsTheProgram(TForm1& form)
-{
-    QTimer::singleShot(0, &form, [&form] {
-        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
-    });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    giveUp.start(10000);
-    return QApplication::exec() == 0;
-}
-
 } // namespace
 
 class BoundedWaitsWindowTest : public QObject {
@@ -63,15 +52,7 @@ class BoundedWaitsWindowTest : public QObject {
 
     std::unique_ptr<OwnServer> server;
 
-    std::unique_ptr<TForm1> startTool()
-    {
-        SplashCloser closer;
-        auto form = std::make_unique<TForm1>(shortenedBounds(*server));
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("the main window did not show");
-        return form;
-    }
+    std::unique_ptr<TForm1> startTool() { return startMainWindow(shortenedBounds(*server)); }
 
 private slots:
     void init()
@@ -98,7 +79,7 @@ private slots:
         server->resume();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(createEndsTheProgram(form));
+        QVERIFY(clickEndsTheProgram(form, "Button1"));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
     }
@@ -111,7 +92,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
 
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        click(*form, "Button1");
 
         QVERIFY(endedWithin(clock, kNoAnswerSeconds, "command, server stopped"));
         QCOMPARE(boxes.seen.size(), 1);
@@ -124,7 +105,7 @@ private slots:
         QVERIFY(!form->connection().isOpen());
 
         server->resume();
-        QVERIFY(createEndsTheProgram(*form));
+        QVERIFY(clickEndsTheProgram(*form, "Button1"));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
     }
@@ -156,7 +137,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
 
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        click(*form, "Button1");
 
         QVERIFY(endedWithin(clock, kLockWaitSeconds, qPrintable(lock)));
         QCOMPARE(boxes.seen.size(), 1);
@@ -168,7 +149,7 @@ private slots:
         QVERIFY(form->connection().isOpen());
 
         otherClient.close();
-        QVERIFY(createEndsTheProgram(*form));
+        QVERIFY(clickEndsTheProgram(*form, "Button1"));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
     }

@@ -1,4 +1,5 @@
 // The two buttons of the main window against a real server.
+#include "MainWindowDriver.h"
 #include "MessageBoxWatcher.h"
 #include "QtTestMain.h"
 #include "StatusLineTexts.h"
@@ -6,14 +7,15 @@
 #include "Unit1ceate.h"
 
 #include <QLabel>
-#include <QPushButton>
 
+using testing_support::click;
+using testing_support::clickEndsTheProgram;
 using testing_support::MessageBoxWatcher;
 using testing_support::numberedStatusLines;
 using testing_support::query;
 using testing_support::scalar;
 using testing_support::snapshotDatabases;
-using testing_support::SplashCloser;
+using testing_support::startMainWindow;
 using testing_support::statusTexts;
 using testing_support::TestServer;
 
@@ -39,23 +41,6 @@ bool ledgerDatabaseExists(const TestServer& server)
                           "WHERE SCHEMA_NAME = 'tavrik2010'") == "1";
 }
 
-void click(TForm1& form, const char* button)
-{
-    QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
-}
-
-// Clicks the button inside the application's own event loop and tells whether the program
-// ended (the loop quit) within ten seconds.
-bool clickEndsTheProgram(TForm1& form, const char* button)
-{
-    QTimer::singleShot(0, &form, [&form, button] { click(form, button); });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    giveUp.start(10000);
-    return QApplication::exec() == 0;
-}
-
 } // namespace
 
 class CommandsWindowTest : public QObject {
@@ -64,15 +49,7 @@ class CommandsWindowTest : public QObject {
     TestServer server = TestServer::shared();
     std::string globalMode;
 
-    std::unique_ptr<TForm1> startTool()
-    {
-        SplashCloser closer;
-        auto form = std::make_unique<TForm1>(server.settings());
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("the main window did not show");
-        return form;
-    }
+    std::unique_ptr<TForm1> startTool() { return startMainWindow(server.settings()); }
 
 private slots:
     void init()
