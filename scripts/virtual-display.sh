@@ -1,21 +1,41 @@
 # Sourced by the scripts that show the tool without a real display (bash).
 #
-#   start_virtual_display DISPLAY SIZE LOG_DIR
+#   start_virtual_display SIZE LOG_DIR [DISPLAY]
 #
-# Starts Xvfb on DISPLAY (for example :57) with a screen of SIZE (for example 1024x768x24) and the
-# openbox window manager on it, so that the windows have their title bars and close boxes as on a
-# desktop. Exports DISPLAY, and a private XDG_RUNTIME_DIR where none is set. Their processes and
-# the runtime folder go with stop_virtual_display (the caller's EXIT trap).
+# Starts Xvfb with a screen of SIZE (for example 1024x768x24), on DISPLAY (for example :57) or
+# else on the first free display, and the openbox window manager on it, so that the windows have
+# their title bars and close boxes as on a desktop. Exports DISPLAY, and a private XDG_RUNTIME_DIR
+# where none is set. Their processes and the runtime folder go with stop_virtual_display (the
+# caller's EXIT trap).
+
+virtual_display_failed() {
+    echo "virtual display: $1" >&2
+    tail -n 20 "$2" >&2 2>/dev/null || true
+    return 1
+}
 
 start_virtual_display() {
-    local display=$1 size=$2 logs=$3
+    local size=$1 logs=$2 display=${3:-}
+    if [ -n "$display" ]; then
+        Xvfb "$display" -screen 0 "$size" -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+        virtual_display_pids=($!)
+    else
+        # Xvfb writes the number of the display it took once it is ready for clients.
+        Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+        virtual_display_pids=($!)
+        for _ in $(seq 100); do
+            [ -s "$logs/display" ] && break
+            sleep 0.1
+        done
+        display=:$(cat "$logs/display")
+    fi
     export DISPLAY=$display
-    Xvfb "$DISPLAY" -screen 0 "$size" -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-    virtual_display_pids=($!)
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
+    xdpyinfo >/dev/null 2>&1 || { virtual_display_failed "Xvfb did not start" "$logs/xvfb.log"; return 1; }
+
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         # mktemp -d makes it 0700, as the XDG base directory rules ask of it.
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/tavrik-runtime.XXXXXX)
@@ -25,12 +45,11 @@ start_virtual_display() {
     openbox --sm-disable >"$logs/openbox.log" 2>&1 &
     virtual_display_pids+=($!)
     # The window manager is ready once it announces what it supports.
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
         sleep 0.1
     done
-    echo "virtual display: the window manager did not start; see $logs/openbox.log" >&2
-    return 1
+    virtual_display_failed "the window manager did not start on $DISPLAY" "$logs/openbox.log"
 }
 
 stop_virtual_display() {
