@@ -1,34 +1,20 @@
 // Rules of the windows that need no server: the splash panel's bevel, and which answers of the
 // connection-failure box count as Yes.
+#include "MessageBoxWatcher.h"
 #include "MessageBoxes.h"
 #include "QtTestMain.h"
 #include "Unit1about.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
-#include <QMessageBox>
-#include <QTimer>
+
+using testing_support::MessageBoxWatcher;
 
 namespace {
 
 const QColor kDark(0x80, 0x80, 0x80);
 const QColor kLight(Qt::white);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
-
-// Answers the next modal box with `answer` as soon as it shows.
-void answerNextBox(std::function<void(QMessageBox*)> answer)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(box);
-        }
-    });
-    poll->start(10);
-}
 
 } // namespace
 
@@ -72,26 +58,21 @@ private slots:
 
     void onlyTheYesButtonOfTheConfirmationBoxCountsAsYes_data()
     {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<MessageBoxWatcher::Answer>("answer");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("Yes") << QStringLiteral("Yes") << true;
-        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
-        QTest::newRow("close box") << QStringLiteral("close box") << false;
+        QTest::newRow("Yes") << MessageBoxWatcher::Answer::FirstButton << true;
+        QTest::newRow("Escape") << MessageBoxWatcher::Answer::Escape << false;
+        QTest::newRow("close box") << MessageBoxWatcher::Answer::CloseBox << false;
     }
 
     void onlyTheYesButtonOfTheConfirmationBoxCountsAsYes()
     {
-        QFETCH(QString, answer);
+        QFETCH(MessageBoxWatcher::Answer, answer);
         QFETCH(bool, yes);
-        answerNextBox([answer](QMessageBox* box) {
-            if (answer == u"Yes")
-                box->buttons().first()->click();
-            else if (answer == u"Escape")
-                QTest::keyClick(box, Qt::Key_Escape);
-            else
-                box->close(); // what the window's close box sends: a close event
-        });
+        MessageBoxWatcher boxes(answer);
         QCOMPARE(confirmWithYes(QStringLiteral("Hiba.")), yes);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

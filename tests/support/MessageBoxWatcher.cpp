@@ -27,10 +27,17 @@ void MessageBoxWatcher::poll()
     seen << shown;
     if (onShown_)
         onShown_();
-    if (answer_ == Answer::Escape)
-        QTest::keyClick(box, Qt::Key_Escape);
-    else
+    switch (answer_) {
+    case Answer::FirstButton:
         box->buttons().first()->click();
+        break;
+    case Answer::Escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case Answer::CloseBox:
+        box->close(); // what the window's close box sends
+        break;
+    }
 }
 
 SplashCloser::SplashCloser()

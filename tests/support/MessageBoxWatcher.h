@@ -17,11 +17,11 @@ struct SeenBox {
 };
 
 // Watches for modal message boxes while it lives, writes down what each showed and answers it:
-// by clicking its first button, or by Escape. `onShown` runs when a box appears, before the
+// by clicking its first button, by Escape, or by its close box (a close event). `onShown` runs when a box appears, before the
 // answer, so a test can look at the windows as the user sees them then.
 class MessageBoxWatcher : public QObject {
 public:
-    enum class Answer { FirstButton, Escape };
+    enum class Answer { FirstButton, Escape, CloseBox };
 
     explicit MessageBoxWatcher(Answer answer = Answer::FirstButton,
                                std::function<void()> onShown = {});
