@@ -8,6 +8,20 @@
 # where none is set. Their processes and the runtime folder go with stop_virtual_display (the
 # caller's EXIT trap).
 
+# Runs the command every tenth of a second until it succeeds, at most TRIES times.
+poll_until() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+display_answers() { xdpyinfo >/dev/null 2>&1; }
+window_manager_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+
 virtual_display_failed() {
     echo "virtual display: $1" >&2
     tail -n 20 "$2" >&2 2>/dev/null || true
@@ -23,18 +37,12 @@ start_virtual_display() {
         # Xvfb writes the number of the display it took once it is ready for clients.
         Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
         virtual_display_pids=($!)
-        for _ in $(seq 100); do
-            [ -s "$logs/display" ] && break
-            sleep 0.1
-        done
+        poll_until 100 test -s "$logs/display"
         display=:$(cat "$logs/display")
     fi
     export DISPLAY=$display
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    xdpyinfo >/dev/null 2>&1 || { virtual_display_failed "Xvfb did not start" "$logs/xvfb.log"; return 1; }
+    poll_until 100 display_answers \
+        || { virtual_display_failed "Xvfb did not start" "$logs/xvfb.log"; return 1; }
 
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         # mktemp -d makes it 0700, as the XDG base directory rules ask of it.
@@ -45,11 +53,8 @@ start_virtual_display() {
     openbox --sm-disable >"$logs/openbox.log" 2>&1 &
     virtual_display_pids+=($!)
     # The window manager is ready once it announces what it supports.
-    for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
-        sleep 0.1
-    done
-    virtual_display_failed "the window manager did not start on $DISPLAY" "$logs/openbox.log"
+    poll_until 200 window_manager_ready \
+        || virtual_display_failed "the window manager did not start on $DISPLAY" "$logs/openbox.log"
 }
 
 stop_virtual_display() {
