@@ -19,6 +19,18 @@ poll_until() {
     return 1
 }
 
+# The first display number from 100 on that no X server holds (lock file or socket).
+free_display() {
+    local number
+    for number in $(seq 100 199); do
+        if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+            echo ":$number"
+            return 0
+        fi
+    done
+    return 1
+}
+
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
 
@@ -30,16 +42,13 @@ virtual_display_failed() {
 
 start_virtual_display() {
     local size=$1 logs=$2 display=${3:-}
-    if [ -n "$display" ]; then
-        Xvfb "$display" -screen 0 "$size" -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-        virtual_display_pids=($!)
-    else
-        # Xvfb writes the number of the display it took once it is ready for clients.
-        Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
-        virtual_display_pids=($!)
-        poll_until 100 test -s "$logs/display"
-        display=:$(cat "$logs/display")
+    if [ -z "$display" ]; then
+        display=$(free_display) || { echo "virtual display: no free display number" >&2; return 1; }
     fi
+    # -noreset: by default Xvfb resets when its last client leaves, and refuses the clients that
+    # come meanwhile, such as the window manager right after the readiness check.
+    Xvfb "$display" -screen 0 "$size" -nolisten tcp -noreset >"$logs/xvfb.log" 2>&1 &
+    virtual_display_pids=($!)
     export DISPLAY=$display
     poll_until 100 display_answers \
         || { virtual_display_failed "Xvfb did not start" "$logs/xvfb.log"; return 1; }
@@ -59,6 +68,8 @@ start_virtual_display() {
 
 stop_virtual_display() {
     kill "${virtual_display_pids[@]}" 2>/dev/null || true
+    # Until Xvfb has gone, its display number, lock and socket are not free for the next one.
+    wait "${virtual_display_pids[@]}" 2>/dev/null || true
     [ -n "${virtual_runtime_dir:-}" ] && rm -rf "$virtual_runtime_dir"
     return 0
 }
