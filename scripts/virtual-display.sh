@@ -1,12 +1,24 @@
 # Sourced by the scripts that show the tool without a real display (bash).
 #
-#   start_virtual_display SIZE LOG_DIR [DISPLAY]
+#   start_virtual_display SIZE LOG_DIR
 #
-# Starts Xvfb with a screen of SIZE (for example 1024x768x24), on DISPLAY (for example :57) or
-# else on the first free display, and the openbox window manager on it, so that the windows have
-# their title bars and close boxes as on a desktop. Exports DISPLAY, and a private XDG_RUNTIME_DIR
-# where none is set. Their processes and the runtime folder go with stop_virtual_display (the
-# caller's EXIT trap).
+# Starts Xvfb with a screen of SIZE (for example 1024x768x24) on the first display number it can
+# take itself, open only to holders of a cookie made for this run, and checks that the display is
+# that Xvfb's before anything is shown on it. Then starts the openbox window manager on it, with
+# title bars and close boxes but nothing that starts a program (scripts/window-manager). Exports
+# DISPLAY, XAUTHORITY and a private XDG_RUNTIME_DIR where none is set.
+#
+#   start_vnc_server OWNER LOG_DIR
+#
+# Offers the virtual display over VNC on a Unix socket, vnc_socket, in a folder that only the user
+# OWNER can enter; nothing listens on TCP.
+#
+# On failure each says what did not come up and returns 1. Their processes and folders go with
+# stop_virtual_display (the caller's EXIT trap).
+
+virtual_display_config=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window-manager
+virtual_display_pids=()
+virtual_display_dirs=()
 
 # Runs the command every tenth of a second until it succeeds, at most TRIES times.
 poll_until() {
@@ -19,20 +31,17 @@ poll_until() {
     return 1
 }
 
-# The first display number from 100 on that no X server holds (lock file or socket).
-free_display() {
-    local number
-    for number in $(seq 100 199); do
-        if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-            echo ":$number"
-            return 0
-        fi
-    done
-    return 1
-}
-
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
+display_number_written() { grep -qx '[0-9]\+' "$1" 2>/dev/null; }
+
+# Whether every socket of display NUMBER (the file and the abstract one) is held by process PID,
+# and there is at least one: no other X server answers there.
+display_held_by() {
+    local number=$1 pid=$2 holders
+    holders=$(ss -Hxlp | awk -v path="/tmp/.X11-unix/X$number" '$5 == path || $5 == "@" path { print $NF }')
+    [ -n "$holders" ] && ! grep -qv "pid=$pid," <<<"$holders"
+}
 
 virtual_display_failed() {
     echo "virtual display: $1" >&2
@@ -40,36 +49,77 @@ virtual_display_failed() {
     return 1
 }
 
+# Makes a folder that only this user can enter (mktemp makes it 0700), removed on stop, and
+# stores its path in the variable VARIABLE: private_folder VARIABLE NAME.
+private_folder() {
+    local -n folder_variable=$1
+    folder_variable=$(mktemp -d "/tmp/tavrik-$2.XXXXXX") || return 1
+    virtual_display_dirs+=("$folder_variable")
+}
+
 start_virtual_display() {
-    local size=$1 logs=$2 display=${3:-}
-    if [ -z "$display" ]; then
-        display=$(free_display) || { echo "virtual display: no free display number" >&2; return 1; }
-    fi
+    local size=$1 logs=$2 private cookie number
+    private_folder private display || return 1
+    export XAUTHORITY=$private/Xauthority
+    cookie=$(mcookie)
+    # Xvfb admits every cookie of the file, whatever display it is written for; its clients look
+    # for their own display's, added once the number is known. The cookie reaches xauth on its
+    # standard input: a command line is readable by every user.
+    touch "$XAUTHORITY"
+    xauth -q -f "$XAUTHORITY" source - <<<"add :0 . $cookie"
+    # -displayfd: Xvfb takes the first number whose sockets it can hold and writes it there.
     # -noreset: by default Xvfb resets when its last client leaves, and refuses the clients that
     # come meanwhile, such as the window manager right after the readiness check.
-    Xvfb "$display" -screen 0 "$size" -nolisten tcp -noreset >"$logs/xvfb.log" 2>&1 &
-    virtual_display_pids=($!)
-    export DISPLAY=$display
-    poll_until 100 display_answers \
+    Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$size" -nolisten tcp -noreset \
+        3>"$private/number" >"$logs/xvfb.log" 2>&1 &
+    virtual_display_pids+=($!)
+    poll_until 100 display_number_written "$private/number" \
         || { virtual_display_failed "Xvfb did not start" "$logs/xvfb.log"; return 1; }
+    number=$(cat "$private/number")
+    export DISPLAY=:$number
+    xauth -q -f "$XAUTHORITY" source - <<<"add $DISPLAY . $cookie"
+    display_held_by "$number" "${virtual_display_pids[0]}" \
+        || { virtual_display_failed "another X server answers on $DISPLAY" "$logs/xvfb.log"; return 1; }
+    poll_until 100 display_answers \
+        || { virtual_display_failed "Xvfb does not answer on $DISPLAY" "$logs/xvfb.log"; return 1; }
 
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        # mktemp -d makes it 0700, as the XDG base directory rules ask of it.
-        XDG_RUNTIME_DIR=$(mktemp -d /tmp/tavrik-runtime.XXXXXX)
+        private_folder XDG_RUNTIME_DIR runtime || return 1
         export XDG_RUNTIME_DIR
-        virtual_runtime_dir=$XDG_RUNTIME_DIR
     fi
-    openbox --sm-disable >"$logs/openbox.log" 2>&1 &
+    # Only our configuration: the system's has a desktop menu with a terminal in it.
+    XDG_CONFIG_HOME=$virtual_display_config XDG_CONFIG_DIRS=$virtual_display_config \
+        openbox --sm-disable >"$logs/openbox.log" 2>&1 &
     virtual_display_pids+=($!)
     # The window manager is ready once it announces what it supports.
     poll_until 200 window_manager_ready \
-        || virtual_display_failed "the window manager did not start on $DISPLAY" "$logs/openbox.log"
+        || { virtual_display_failed "the window manager did not start on $DISPLAY" "$logs/openbox.log"; return 1; }
+}
+
+vnc_server_ready() { [ -S "$vnc_socket" ]; }
+
+start_vnc_server() {
+    local owner=$1 logs=$2 folder
+    private_folder folder vnc || return 1
+    vnc_socket=$folder/vnc.sock
+    # Port 0 for both address families: no TCP listener at all. -nocmds: no external commands.
+    x11vnc -display "$DISPLAY" -unixsock "$vnc_socket" -rfbport 0 -rfbportv6 0 -forever -shared \
+        -nocmds -quiet >"$logs/x11vnc.log" 2>&1 &
+    virtual_display_pids+=($!)
+    poll_until 100 vnc_server_ready \
+        || { virtual_display_failed "x11vnc did not start on $DISPLAY" "$logs/x11vnc.log"; return 1; }
+    # The owner's SSH login opens the socket as the owner.
+    chown "$owner:" "$folder" "$vnc_socket"
 }
 
 stop_virtual_display() {
-    kill "${virtual_display_pids[@]}" 2>/dev/null || true
-    # Until Xvfb has gone, its display number, lock and socket are not free for the next one.
-    wait "${virtual_display_pids[@]}" 2>/dev/null || true
-    [ -n "${virtual_runtime_dir:-}" ] && rm -rf "$virtual_runtime_dir"
+    if [ ${#virtual_display_pids[@]} -gt 0 ]; then
+        kill "${virtual_display_pids[@]}" 2>/dev/null || true
+        # Until Xvfb has gone, its display number and sockets are not free for the next one.
+        wait "${virtual_display_pids[@]}" 2>/dev/null || true
+    fi
+    if [ ${#virtual_display_dirs[@]} -gt 0 ]; then
+        rm -rf "${virtual_display_dirs[@]}"
+    fi
     return 0
 }
