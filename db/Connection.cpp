@@ -1,13 +1,14 @@
 #include "Connection.h"
 
 #include "Latin2.h"
+#include "SessionSettings.h"
 #include "SqlError.h"
-#include "SqlMode.h"
 
 #include <errmsg.h>
 #include <mysqld_error.h>
 
-#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +18,18 @@ namespace ledger {
 namespace {
 
 constexpr const char* kCharacterSet = "latin2";
+
+// The server-wide lock that every copy of the tool holds for the length of a command, so that the
+// commands of two copies never interleave. Named after the tool: nothing else takes it.
+constexpr const char* kCommandLock = "'Tavrik2010_Create'";
+// What the user reads when another copy holds that lock past the lock-wait bound: "Another copy
+// of the program is working on this server; try again when it has finished."
+constexpr const char* kAnotherCopyAtWork =
+    "A program egy másik példánya dolgozik ezen a szerveren; próbálja újra, ha az végzett";
+
+// A connection idle longer than this may have been closed by the server (wait_timeout, often
+// shortened by hosts): it is checked before a command sends anything.
+constexpr auto kIdleBeforeCheck = std::chrono::seconds(1);
 
 const char* orNull(const std::string& text)
 {
@@ -84,6 +97,24 @@ void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement)
     }
 }
 
+// Errors that say the server lacks a session setting or one of its values.
+bool saysServerLacks(unsigned int code)
+{
+    return code == ER_UNKNOWN_SYSTEM_VARIABLE || code == ER_WRONG_VALUE_FOR_VAR;
+}
+
+void pin(MYSQL* handle, const SessionSetting& setting)
+{
+    try {
+        send(handle, setStatement({setting}));
+    } catch (const SqlError& error) {
+        if (!saysServerLacks(error.code()) || setting.whereLacking == WhereLacking::Fail)
+            throw;
+        if (setting.whereLacking == WhereLacking::UseFallback)
+            send(handle, setStatement({{setting.variable, setting.fallback, WhereLacking::Fail}}));
+    }
+}
+
 } // namespace
 
 Connection::Connection(ConnectionSettings settings)
@@ -139,43 +170,61 @@ void Connection::open()
     }
     prepareSession(handle.get());
     handle_ = std::move(handle);
+    lastAnswer_ = Clock::now();
 }
 
-// The server's global settings may read the fixed statements otherwise than they are written, or
-// let them wait without end; the session sets its own.
+// The server's global settings may read the fixed statements otherwise than they are written,
+// let them wait without end, or hide the notes that say a statement was not done; the session
+// sets its own.
 void Connection::prepareSession(MYSQL* handle) const
 {
-    // On a server whose SQL mode lets GRANT create accounts, granting rights to a missing ledger
-    // account would create it without a password: NO_AUTO_CREATE_USER makes it refuse instead.
-    // A server that does not know the mode never creates accounts by GRANT.
     const std::string serverMode =
         send(handle, "SELECT @@SESSION.sql_mode").at(0).at(0).value_or("");
+    const std::vector<SessionSetting> settings =
+        sessionSettings(serverMode, settings_.lockWaitSeconds);
     try {
-        send(handle, "SET SESSION sql_mode = '" + sqlModeForFixedStatements(serverMode, true) + "'");
+        send(handle, setStatement(settings)); // all in one round trip where the server knows them
     } catch (const SqlError& error) {
-        if (error.code() != ER_WRONG_VALUE_FOR_VAR)
+        if (!saysServerLacks(error.code()))
             throw;
-        send(handle, "SET SESSION sql_mode = '" + sqlModeForFixedStatements(serverMode, false) + "'");
-    }
-
-    // A statement behind another client's lock ends within the lock-wait bound: the lock wait a
-    // second before it, with the server's "Lock wait timeout exceeded", and, where the server has
-    // max_statement_time, every other wait at the bound itself (some ignore lock_wait_timeout: a
-    // grant behind FLUSH TABLES WITH READ LOCK).
-    const unsigned int bound = std::max(settings_.lockWaitSeconds, 2U);
-    const std::string lockWait = "SET SESSION lock_wait_timeout = " + std::to_string(bound - 1);
-    try {
-        send(handle, lockWait + ", SESSION max_statement_time = " + std::to_string(bound));
-    } catch (const SqlError& error) {
-        if (error.code() != ER_UNKNOWN_SYSTEM_VARIABLE)
-            throw;
-        send(handle, lockWait);
+        for (const SessionSetting& setting : settings)
+            pin(handle, setting);
     }
 }
 
 void Connection::close() noexcept
 {
     handle_.reset();
+}
+
+void Connection::beginCommand()
+{
+    // Nothing of the command has been sent yet, so a connection the server closed while the
+    // window sat idle is simply opened anew; later in a command a lost connection ends it.
+    if (isOpen() && Clock::now() - lastAnswer_ > kIdleBeforeCheck && mysql_ping(handle_.get()) != 0)
+        close();
+    if (!isOpen())
+        open();
+
+    const std::string takeLock = "SELECT GET_LOCK(" + std::string(kCommandLock) + ", "
+                                 + std::to_string(lockWaitTimeoutSeconds(settings_.lockWaitSeconds))
+                                 + ")";
+    Rows answer;
+    exchange([&](MYSQL* handle) { answer = send(handle, takeLock); });
+    if (answer.at(0).at(0) != "1")
+        throw SqlError(ER_LOCK_WAIT_TIMEOUT, kAnotherCopyAtWork, takeLock);
+}
+
+void Connection::endCommand() noexcept
+{
+    if (!isOpen())
+        return; // the server released the lock with the lost connection
+    const std::string releaseLock = "SELECT RELEASE_LOCK(" + std::string(kCommandLock) + ")";
+    try {
+        exchange([&](MYSQL* handle) { send(handle, releaseLock); });
+    } catch (const std::exception&) {
+        // A connection that fails here is closed, and the server releases the lock with it.
+    }
 }
 
 void Connection::execute(const std::string& statement)
@@ -190,11 +239,18 @@ void Connection::execute(const std::string& statement)
         throw SqlError(0, error.what(), statement);
     }
 
-    MYSQL* handle = handle_.get();
-    try {
+    exchange([&](MYSQL* handle) {
         send(handle, encoded, statement);
         if (mysql_warning_count(handle) > 0)
             failOnNoteOfNotDone(handle, statement);
+    });
+}
+
+void Connection::exchange(const std::function<void(MYSQL*)>& talk)
+{
+    try {
+        talk(handle_.get());
+        lastAnswer_ = Clock::now();
     } catch (const SqlError& error) {
         if (isClientError(error.code()))
             close();

@@ -4,6 +4,8 @@
 
 #include <mysql.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,14 +33,25 @@ public:
     // server answers with a note that it did not do it, or when no answer comes in time.
     void execute(const std::string& statement);
 
+    // Around each command: beginCommand opens the connection anew where the server closed it
+    // while it sat idle, then waits, within the lock-wait bound, until no other copy of the tool
+    // runs a command on the server (SqlError past it); endCommand lets the next one go.
+    void beginCommand();
+    void endCommand() noexcept;
+
 private:
     using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
+    using Clock = std::chrono::steady_clock;
 
     Handle connect(const std::string& database) const;
     void prepareSession(MYSQL* handle) const;
+    // One exchange with the server; after a client error the connection cannot be trusted any
+    // more and is closed, so that the next statement opens a fresh one.
+    void exchange(const std::function<void(MYSQL*)>& talk);
 
     ConnectionSettings settings_;
     Handle handle_{nullptr, &mysql_close};
+    Clock::time_point lastAnswer_;
 };
 
 } // namespace ledger

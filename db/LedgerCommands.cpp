@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 11> kDropOrder = {
 
 void createLedgerDatabase(StatementRunner& runner, Progress& progress)
 {
+    const OneCommandAtATime command(runner);
     runner.run(grantStatement());
     runner.run(createDatabaseStatement());
     runner.run(selectStatement());
@@ -34,6 +35,7 @@ void createLedgerDatabase(StatementRunner& runner, Progress& progress)
 
 void deleteLedgerDatabase(StatementRunner& runner, Progress& progress)
 {
+    const OneCommandAtATime command(runner);
     runner.run(dropDatabaseStatement());
     for (const LedgerTable& table : ledgerTables())
         progress.report(table.statusLine, "");

@@ -13,6 +13,8 @@ public:
 
     // Executes the lines as one statement that returns no rows.
     void run(const Statement& statement) override;
+    void beginCommand() override { connection_.beginCommand(); }
+    void endCommand() noexcept override { connection_.endCommand(); }
 
 private:
     Connection& connection_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ledger {
 namespace {
@@ -32,24 +33,28 @@ bool keep(std::string_view name)
 
 std::string sqlModeForFixedStatements(std::string_view serverMode, bool forbidAccountCreation)
 {
-    std::string mode;
-    auto add = [&mode](std::string_view name) {
-        if (!mode.empty())
-            mode += ',';
-        mode += name;
-    };
-    bool hasNoAutoCreateUser = false;
+    std::vector<std::string_view> names;
     while (!serverMode.empty()) {
         const std::size_t comma = serverMode.find(',');
         const std::string_view name = serverMode.substr(0, comma);
         serverMode = comma == std::string_view::npos ? std::string_view() : serverMode.substr(comma + 1);
-        if (!keep(name))
-            continue;
-        hasNoAutoCreateUser = hasNoAutoCreateUser || name == "NO_AUTO_CREATE_USER";
-        add(name);
+        if (keep(name))
+            names.push_back(name);
     }
-    if (forbidAccountCreation && !hasNoAutoCreateUser)
-        add("NO_AUTO_CREATE_USER");
+    auto addMissing = [&names](std::string_view name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    addMissing("NO_ENGINE_SUBSTITUTION");
+    if (forbidAccountCreation)
+        addMissing("NO_AUTO_CREATE_USER");
+
+    std::string mode;
+    for (std::string_view name : names) {
+        if (!mode.empty())
+            mode += ',';
+        mode += name;
+    }
     return mode;
 }
 

@@ -16,6 +16,22 @@ public:
     virtual ~StatementRunner() = default;
     // Throws SqlError when the server refuses the statement.
     virtual void run(const Statement& statement) = 0;
+    // A command's statements go between these (OneCommandAtATime): the runner may make sure of
+    // its connection and keep other copies of the tool from running a command meanwhile.
+    virtual void beginCommand() {}
+    virtual void endCommand() noexcept {}
+};
+
+// Holds a runner's command from construction to destruction, also when a statement fails.
+class OneCommandAtATime {
+public:
+    explicit OneCommandAtATime(StatementRunner& runner) : runner_(runner) { runner_.beginCommand(); }
+    ~OneCommandAtATime() { runner_.endCommand(); }
+    OneCommandAtATime(const OneCommandAtATime&) = delete;
+    OneCommandAtATime& operator=(const OneCommandAtATime&) = delete;
+
+private:
+    StatementRunner& runner_;
 };
 
 } // namespace ledger

@@ -15,6 +15,7 @@
 #include <set>
 
 using namespace ledger;
+using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
 using testing_support::OwnServer;
 using testing_support::query;
@@ -24,26 +25,6 @@ using testing_support::snapshotDatabases;
 namespace {
 
 constexpr std::size_t kCreationStatements = 30;
-
-// Forwards statements to the real runner, but kills the server right before statement `killAt`.
-class KillingRunner final : public StatementRunner {
-public:
-    KillingRunner(StatementRunner& runner, OwnServer& server, std::size_t killAt)
-        : runner_(runner), server_(server), killAt_(killAt) {}
-
-    void run(const Statement& statement) override
-    {
-        if (sent_++ == killAt_)
-            server_.kill();
-        runner_.run(statement);
-    }
-
-private:
-    StatementRunner& runner_;
-    OwnServer& server_;
-    std::size_t killAt_;
-    std::size_t sent_ = 0;
-};
 
 class FaultInjectionTest : public ::testing::Test {
 protected:
@@ -125,7 +106,7 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
         Connection connection(server->settings());
         Query query(connection);
         connection.open();
-        KillingRunner killing(query, *server, k);
+        ActBeforeStatement killing(query, k, [] { server->kill(); });
         CommandLog log(&killing);
 
         try {
@@ -176,7 +157,7 @@ TEST_F(FaultInjectionTest, DeletionStopsWhenTheServerIsLostAndARerunCompletesIt)
     Connection connection(server->settings());
     Query query(connection);
     connection.open();
-    KillingRunner killing(query, *server, 0);
+    ActBeforeStatement killing(query, 0, [] { server->kill(); });
     CommandLog log(&killing);
 
     EXPECT_THROW(deleteLedgerDatabase(log, log), SqlError);

@@ -3,7 +3,10 @@
 #include "Progress.h"
 #include "Statement.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -22,6 +25,17 @@ public:
         entries.push_back("run " + statement.front());
     }
 
+    void beginCommand() override
+    {
+        if (forwardTo_)
+            forwardTo_->beginCommand();
+    }
+    void endCommand() noexcept override
+    {
+        if (forwardTo_)
+            forwardTo_->endCommand();
+    }
+
     void report(int statusLine, std::string_view text) override
     {
         reports.emplace_back(statusLine, std::string(text));
@@ -34,6 +48,29 @@ public:
 
 private:
     ledger::StatementRunner* forwardTo_;
+};
+
+// Forwards everything to a real runner, but first runs an action once, right before statement
+// number `at` (counted from 0) is sent: a fault, or another copy of the tool starting meanwhile.
+class ActBeforeStatement final : public ledger::StatementRunner {
+public:
+    ActBeforeStatement(ledger::StatementRunner& runner, std::size_t at, std::function<void()> action)
+        : runner_(runner), at_(at), action_(std::move(action)) {}
+
+    void run(const ledger::Statement& statement) override
+    {
+        if (sent_++ == at_)
+            action_();
+        runner_.run(statement);
+    }
+    void beginCommand() override { runner_.beginCommand(); }
+    void endCommand() noexcept override { runner_.endCommand(); }
+
+private:
+    ledger::StatementRunner& runner_;
+    std::size_t at_;
+    std::function<void()> action_;
+    std::size_t sent_ = 0;
 };
 
 } // namespace testing_support

@@ -1,0 +1,141 @@
+// A command's turn on the server: a connection the server closed while the window sat idle is
+// opened anew before the command sends anything, and the commands of two copies of the tool never
+// interleave.
+#include "Connection.h"
+#include "LedgerCommands.h"
+#include "Query.h"
+#include "Recorders.h"
+#include "SqlError.h"
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace ledger;
+using namespace std::chrono_literals;
+using testing_support::ActBeforeStatement;
+using testing_support::CommandLog;
+using testing_support::query;
+using testing_support::RestoreOnExit;
+using testing_support::scalar;
+using testing_support::snapshotDatabases;
+using testing_support::TestServer;
+
+namespace {
+
+using Command = void (*)(StatementRunner&, Progress&);
+
+struct NamedCommand {
+    const char* name;
+    Command command;
+};
+const NamedCommand kCommands[] = {{"creation", createLedgerDatabase},
+                                  {"deletion", deleteLedgerDatabase}};
+
+const std::string kLedgerOnly = "= 'tavrik2010'";
+// The statement of the creation that comes right after the drops: the first table's.
+constexpr std::size_t kFirstTableStatement = 15;
+
+class CommandTurnsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        query(server, "DROP DATABASE IF EXISTS tavrik2010");
+        query(server, "CREATE USER IF NOT EXISTS `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    }
+    void TearDown() override { query(server, "DROP DATABASE IF EXISTS tavrik2010"); }
+
+    // The database of one creation that nothing disturbed.
+    std::string undisturbedCreation()
+    {
+        Connection connection(server.settings());
+        Query runner(connection);
+        CommandLog progress;
+        createLedgerDatabase(runner, progress);
+        const std::string snapshot = snapshotDatabases(server, kLedgerOnly);
+        query(server, "DROP DATABASE tavrik2010");
+        return snapshot;
+    }
+
+    TestServer server = TestServer::shared();
+};
+
+TEST_F(CommandTurnsTest, AConnectionTheServerClosedWhileIdleIsOpenedAnewBeforeTheCommand)
+{
+    const RestoreOnExit restore(server, {"SET GLOBAL wait_timeout = "
+                                         + scalar(server, "SELECT @@GLOBAL.wait_timeout").value()});
+    query(server, "SET GLOBAL wait_timeout = 1");
+    for (const NamedCommand& command : kCommands) {
+        SCOPED_TRACE(command.name);
+        Connection connection(server.settings());
+        connection.open();
+        Query runner(connection);
+        std::this_thread::sleep_for(2500ms); // the window sits idle; the server hangs up after 1 s
+
+        CommandLog log(&runner);
+        ASSERT_NO_THROW(command.command(log, log));
+        EXPECT_EQ(log.reports.size(), 11u);
+    }
+}
+
+TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTheUserIsTold)
+{
+    Connection otherCopy(server.settings());
+    otherCopy.beginCommand(); // and it does not end within the bound
+
+    ConnectionSettings settings = server.settings();
+    settings.lockWaitSeconds = 2;
+    Connection connection(settings);
+    Query runner(connection);
+    CommandLog log(&runner);
+    for (const NamedCommand& command : kCommands) {
+        SCOPED_TRACE(command.name);
+        try {
+            command.command(log, log);
+            ADD_FAILURE() << "the command went ahead";
+        } catch (const SqlError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "SQL Error: A program egy másik példánya dolgozik ezen a szerveren; "
+                      "próbálja újra, ha az végzett");
+        }
+    }
+    EXPECT_TRUE(log.statements.empty());
+    EXPECT_TRUE(log.reports.empty());
+
+    // Once the other copy is done, the next press goes through on the same connection.
+    otherCopy.endCommand();
+    createLedgerDatabase(log, log);
+    EXPECT_EQ(log.reports.size(), 11u);
+}
+
+// Two copies pressing "Létrehoz" at nearly the same moment: the second starts while the first
+// has dropped the tables and is about to create them, and would have time to run all of its own.
+TEST_F(CommandTurnsTest, TwoCreationsAtOnceRunOneAfterTheOtherAndBothComplete)
+{
+    const std::string undisturbed = undisturbedCreation();
+
+    Connection secondConnection(server.settings());
+    Query secondRunner(secondConnection);
+    CommandLog second(&secondRunner);
+    std::future<void> secondDone;
+
+    Connection firstConnection(server.settings());
+    Query firstRunner(firstConnection);
+    ActBeforeStatement secondStartsMeanwhile(firstRunner, kFirstTableStatement, [&] {
+        secondDone = std::async(std::launch::async, [&] { createLedgerDatabase(second, second); });
+        std::this_thread::sleep_for(500ms);
+    });
+    CommandLog first(&secondStartsMeanwhile);
+
+    ASSERT_NO_THROW(createLedgerDatabase(first, first));
+    ASSERT_TRUE(secondDone.valid());
+    ASSERT_NO_THROW(secondDone.get());
+    EXPECT_EQ(first.reports.size(), 11u);
+    EXPECT_EQ(second.reports.size(), 11u);
+    EXPECT_EQ(snapshotDatabases(server, kLedgerOnly), undisturbed);
+}
+
+} // namespace
