@@ -8,11 +8,14 @@
 
 #include <QLabel>
 
+#include <optional>
+
 using testing_support::click;
 using testing_support::clickEndsTheProgram;
 using testing_support::MessageBoxWatcher;
 using testing_support::numberedStatusLines;
 using testing_support::query;
+using testing_support::RestoreOnExit;
 using testing_support::scalar;
 using testing_support::snapshotDatabases;
 using testing_support::startMainWindow;
@@ -154,10 +157,29 @@ private slots:
                                 "WHERE TABLE_SCHEMA = 'tavrik2010'"), "11");
     }
 
+    // Server settings that would keep the note about the view from the tool: not recorded, not
+    // kept, or not issued at all.
+    void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("serverDefault");
+        QTest::newRow("default server") << QString() << QString();
+        QTest::newRow("sql_notes off") << "sql_notes = 0" << "sql_notes = 1";
+        QTest::newRow("no room for notes") << "max_error_count = 0" << "max_error_count = 64";
+        QTest::newRow("no notes issued") << "note_verbosity = ''" << "note_verbosity = 'basic,explain'";
+    }
+
     // Someone made two ledger names views of another database's tables. The server would leave
     // them standing with a note and write the seed rows through them; the creation stops instead.
     void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched()
     {
+        QFETCH(QString, setting);
+        QFETCH(QString, serverDefault);
+        std::optional<RestoreOnExit> restore;
+        if (!setting.isEmpty()) {
+            restore.emplace(server, std::vector<std::string>{"SET GLOBAL " + serverDefault.toStdString()});
+            query(server, "SET GLOBAL " + setting.toStdString());
+        }
         query(server, "CREATE DATABASE elsewhere");
         query(server, "CREATE TABLE elsewhere.codes (dID INT UNSIGNED NOT NULL AUTO_INCREMENT "
                       "PRIMARY KEY, dKod VARCHAR(6))");

@@ -366,6 +366,29 @@ TEST_P(ServerConfigurationTest, CreationGivesTheDatabaseOfADefaultServer)
     expectTheLedgerDatabase(server);
 }
 
+// A cluster that enforces InnoDB, with a global SQL mode that lets it swap the engine: the server
+// would answer each MyISAM table with a mere note and make it InnoDB. It refuses the first table
+// instead, as it does with its default mode, and nothing of another engine is left.
+TEST(EnforcedEngineTest, AServerThatWouldSwapTheEngineRefusesTheFirstTable)
+{
+    OwnServer server({"--enforce-storage-engine=InnoDB", "--sql-mode="});
+    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
+    Connection connection(server.settings());
+    Query runner(connection);
+    CommandLog log(&runner);
+    try {
+        createLedgerDatabase(log, log);
+        ADD_FAILURE() << "the creation reported success";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.code(), static_cast<unsigned int>(ER_OPTION_PREVENTS_STATEMENT));
+        EXPECT_EQ(std::string(error.what()), "SQL Error: The MariaDB server is running with the "
+                                             "NO_ENGINE_SUBSTITUTION option so it cannot execute "
+                                             "this statement");
+    }
+    EXPECT_TRUE(log.reports.empty());
+    EXPECT_TRUE(ledgerTableNames(server).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RealInstallations, ServerConfigurationTest,
     ::testing::Values(
