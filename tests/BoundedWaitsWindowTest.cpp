@@ -64,12 +64,16 @@ private slots:
 
     void aServerThatDoesNotAnswerAtStartUpGivesTheFailureBox()
     {
+        // Only the connect bound may end this wait: were the no-answer bound used instead, the
+        // box would come long after connect plus slack.
+        ledger::ConnectionSettings settings = shortenedBounds(*server);
+        settings.noAnswerSeconds = 60;
         server->pause();
         SplashCloser closer;
         MessageBoxWatcher boxes(MessageBoxWatcher::Answer::Escape);
         QElapsedTimer clock;
         clock.start();
-        TForm1 form(shortenedBounds(*server));
+        TForm1 form(settings);
 
         QVERIFY(endedWithin(clock, kConnectSeconds, "start-up, server stopped"));
         QCOMPARE(boxes.seen.size(), 1);

@@ -20,7 +20,8 @@ Application::~Application()
 
 Application* Application::instance()
 {
-    return static_cast<Application*>(QCoreApplication::instance());
+    // Null where the running application is not ours (a test's plain QApplication), not a wrong pointer.
+    return qobject_cast<Application*>(QCoreApplication::instance());
 }
 
 QString Application::titleFromExecutable(const QString& executablePath)

@@ -79,7 +79,9 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFixedSize(442, 307);
-    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+    // With no screen (a display that has none attached yet) the window manager places it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     for (const LabelLayout& label : kLabels)
         makeLabel(this, label);
