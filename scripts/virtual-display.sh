@@ -13,7 +13,9 @@
 # Offers the virtual display over VNC on a Unix socket, vnc_socket, in a folder that only the user
 # OWNER can enter; nothing listens on TCP.
 #
-# On failure each says what did not come up and returns 1. Their processes and folders go with
+# visible_window TITLE and wait_window TITLE find a window by its title (a regular expression).
+#
+# On failure each start says what did not come up and returns 1. Their processes and folders go with
 # stop_virtual_display (the caller's EXIT trap).
 
 virtual_display_config=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window-manager
@@ -30,6 +32,18 @@ poll_until() {
     done
     return 1
 }
+
+# The first visible window whose title matches, if any. A search may fail when a window goes
+# away while it looks: it is simply asked again.
+visible_window() {
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && echo "$found"
+}
+# The same, waiting up to ten seconds for it.
+wait_window() { poll_until 100 visible_window "$1"; }
+# What the main window's title starts with, past its leading blanks.
+main_window_title='Kvadra Sz'
 
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
