@@ -1,5 +1,6 @@
 // How close the tool comes to the server's own speed: the creation command through our runner
-// against the same 30 statements sent with the bare C API, and the opening of the connection.
+// against the same 30 statements sent with the bare C API, the opening of the connection, and the
+// round trips a command adds to its statements (the command lock, the idle connection's ping).
 // Run by scripts/bench against a private server (TAVRIK_TEST_SERVER names its state folder).
 #include "Connection.h"
 #include "LedgerCommands.h"
@@ -96,11 +97,35 @@ void connect_raw(benchmark::State& state)
         benchmark::DoNotOptimize(rawConnect(server));
 }
 
+// What each command adds to its statements: the server-wide lock taken and given back.
+void command_turn(benchmark::State& state)
+{
+    Connection connection(TestServer::shared().settings());
+    connection.open();
+    for (auto _ : state) {
+        connection.beginCommand();
+        connection.endCommand();
+    }
+}
+
+// What a command adds after the window sat idle for more than a second: one ping.
+void idle_check_raw(benchmark::State& state)
+{
+    RawHandle handle = rawConnect(TestServer::shared());
+    for (auto _ : state)
+        if (mysql_ping(handle.get()) != 0) {
+            state.SkipWithError(mysql_error(handle.get()));
+            return;
+        }
+}
+
 } // namespace
 
 BENCHMARK(creation)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(creation_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(connect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(connect_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(command_turn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(idle_check_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();
