@@ -1,4 +1,5 @@
 // The windows when the server is gone, refuses the login, or restarts while the tool waits.
+#include "MainWindowDriver.h"
 #include "MessageBoxWatcher.h"
 #include "QtTestMain.h"
 #include "TestServer.h"
@@ -6,8 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPushButton>
 
+using testing_support::click;
 using testing_support::MessageBoxWatcher;
 using testing_support::OwnServer;
 using testing_support::query;
@@ -59,9 +60,10 @@ private slots:
         QVERIFY(!form.connection().isOpen());
     }
 
-    // The lost connection shows on the first statement after the restart; the program stays
-    // open, and the next command runs on a fresh connection.
-    void aServerRestartedWhileTheToolWaitsCostsOneCommandNotTheProgram()
+    // A server restarted while the window sat idle closed the tool's connection, but nothing of
+    // the next command has been sent yet: the command opens a fresh connection and completes.
+    // (A connection lost during a command ends that command: see bounded_waits_window_tests.)
+    void aServerRestartedWhileTheToolSatIdleCostsNothing()
     {
         query(*server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
         SplashCloser closer;
@@ -72,19 +74,12 @@ private slots:
 
         server->kill();
         server->restart();
+        QTest::qWait(1500); // idle past the second after which the connection is checked
 
         MessageBoxWatcher boxes;
-        auto* remove = form.findChild<QPushButton*>(QStringLiteral("Button3"));
-        QTest::mouseClick(remove, Qt::LeftButton);
+        click(form, "Button3");
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("SQL Error: ")),
-                 qPrintable(boxes.seen[0].text));
-        QCOMPARE(form.statusLine(1)->text(), QStringLiteral("1."));
-
-        QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(boxes.seen.size(), 2);
-        QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis törlése befejeződött. "));
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis törlése befejeződött. "));
         QCOMPARE(form.statusLine(1)->text(), QString());
         QVERIFY(form.isVisible());
     }
