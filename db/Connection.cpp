@@ -219,7 +219,8 @@ void Connection::endCommand() noexcept
 {
     if (!isOpen())
         return; // the server released the lock with the lost connection
-    const std::string releaseLock = "SELECT RELEASE_LOCK(" + std::string(kCommandLock) + ")";
+    // DO: nothing comes back to read.
+    const std::string releaseLock = "DO RELEASE_LOCK(" + std::string(kCommandLock) + ")";
     try {
         exchange([&](MYSQL* handle) { send(handle, releaseLock); });
     } catch (const std::exception&) {
