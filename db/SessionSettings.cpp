@@ -25,8 +25,10 @@ std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
 {
     const unsigned int lockWait = lockWaitTimeoutSeconds(lockWaitBoundSeconds);
     return {
-        // The fixed statements read as written, no engine swapped without an error, and no account
-        // created by GRANT; a server that does not know NO_AUTO_CREATE_USER never creates one.
+        // The fixed statements read as written, and no engine swapped without an error. Where
+        // GRANT may create accounts, granting rights to a missing ledger account would create it
+        // without a password: NO_AUTO_CREATE_USER makes it refuse. A server that does not know the
+        // mode never creates accounts by GRANT.
         {"sql_mode", quoted(sqlModeForFixedStatements(serverMode, true)), WhereLacking::UseFallback,
          quoted(sqlModeForFixedStatements(serverMode, false))},
         // A statement behind another client's lock ends within the bound, with the server's own

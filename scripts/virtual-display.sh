@@ -13,7 +13,8 @@
 # Offers the virtual display over VNC on a Unix socket, vnc_socket, in a folder that only the user
 # OWNER can enter; nothing listens on TCP.
 #
-# visible_window TITLE and wait_window TITLE find a window by its title (a regular expression).
+# visible_window TITLE and wait_window TITLE find a window by its title (a regular expression);
+# click_main_window_button clicks one of the main window's two buttons.
 #
 # On failure each start says what did not come up and returns 1. Their processes and folders go with
 # stop_virtual_display (the caller's EXIT trap).
@@ -44,6 +45,16 @@ visible_window() {
 wait_window() { poll_until 100 visible_window "$1"; }
 # What the main window's title starts with, past its leading blanks.
 main_window_title='Kvadra Sz'
+# Clicks the middle of a main window's button: click_main_window_button WINDOW Button1|Button3.
+click_main_window_button() {
+    local x
+    case "$2" in
+    Button1) x=109 ;; # 72 + 75 / 2, "Létrehoz"
+    Button3) x=321 ;; # 272 + 99 / 2, "Adatbásis törlése"
+    *) return 2 ;;
+    esac
+    xdotool windowactivate --sync "$1" mousemove --window "$1" "$x" 84 click 1
+}
 
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
