@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "Latin2.h"
+#include "ServerCodes.h"
 #include "SessionSettings.h"
 #include "SqlError.h"
 
@@ -30,6 +31,16 @@ constexpr const char* kAnotherCopyAtWork =
 // A connection idle longer than this may have been closed by the server (wait_timeout, often
 // shortened by hosts): it is checked before a command sends anything.
 constexpr auto kIdleBeforeCheck = std::chrono::seconds(1);
+
+// What the user reads when an answer lacks the row the tool reads: "The server's answer to this
+// statement held no row: ..."
+constexpr const char* kNoRowInAnswer = "A szerver válasza nem tartalmazott sort erre: ";
+// What the user reads when the server keeps a setting that hides its notes and will not let this
+// login change it: "The server's setting hides the notes the program must see, and this login
+// may not change it: ..."
+constexpr const char* kSettingHidesNotes =
+    "A szerver beállítása elrejti a program számára szükséges figyelmeztetéseket, és ez a "
+    "bejelentkezés nem módosíthatja: ";
 
 const char* orNull(const std::string& text)
 {
@@ -80,12 +91,20 @@ Rows send(MYSQL* handle, const std::string& statement)
     return send(handle, statement, statement);
 }
 
+// The first value of the answer's first row: an answer without it is an error of the tool's own.
+std::string firstValue(const Rows& rows, const std::string& statement)
+{
+    if (rows.empty() || rows.front().empty())
+        throw SqlError(0, kNoRowInAnswer + statement, statement);
+    return rows.front().front().value_or("");
+}
+
 // A note that says the statement was not done as asked: a view stands where a table is to be
 // dropped, or something already stands where a table is to be created. The ordinary notes (a
 // table that was not there to drop, a database that already exists) do not count.
 bool saysNotDone(unsigned int code)
 {
-    return code == ER_IT_IS_A_VIEW || code == ER_TABLE_EXISTS_ERROR;
+    return code == kNoteIsAView || code == ER_TABLE_EXISTS_ERROR;
 }
 
 void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement)
@@ -97,10 +116,12 @@ void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement)
     }
 }
 
-// Errors that say the server lacks a session setting or one of its values.
-bool saysServerLacks(unsigned int code)
+// Errors that say the session cannot have a setting: the server lacks it or one of its values,
+// or keeps it for administrators (MySQL 8.0.14 and later, for some session settings).
+bool saysSessionCannotSet(unsigned int code)
 {
-    return code == ER_UNKNOWN_SYSTEM_VARIABLE || code == ER_WRONG_VALUE_FOR_VAR;
+    return code == ER_UNKNOWN_SYSTEM_VARIABLE || code == ER_WRONG_VALUE_FOR_VAR
+           || code == ER_SPECIFIC_ACCESS_DENIED_ERROR;
 }
 
 void pin(MYSQL* handle, const SessionSetting& setting)
@@ -108,10 +129,18 @@ void pin(MYSQL* handle, const SessionSetting& setting)
     try {
         send(handle, setStatement({setting}));
     } catch (const SqlError& error) {
-        if (!saysServerLacks(error.code()) || setting.whereLacking == WhereLacking::Fail)
+        if (!saysSessionCannotSet(error.code()) || setting.whereLacking == WhereLacking::Fail)
             throw;
-        if (setting.whereLacking == WhereLacking::UseFallback)
+        if (setting.whereLacking == WhereLacking::UseFallback) {
             send(handle, setStatement({{setting.variable, setting.fallback, WhereLacking::Fail}}));
+        } else if (setting.unusableServerValue) {
+            const std::string read = readStatement(setting);
+            const std::string serverValue = firstValue(send(handle, read), read);
+            if (serverValue == *setting.unusableServerValue)
+                throw SqlError(error.code(),
+                               kSettingHidesNotes + setting.variable + " = " + serverValue,
+                               setStatement({setting}));
+        }
     }
 }
 
@@ -128,11 +157,16 @@ Connection::Handle Connection::connect(const std::string& database) const
     if (!handle)
         throw SqlError(CR_OUT_OF_MEMORY, "out of memory", {});
 
+#ifdef LIBMARIADB
+    // libmysqlclient never reconnects by itself (the option is deprecated there and warns on
+    // every connection); Connector/C is told so.
     const my_bool noReconnect = 0;
+    if (mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect) != 0)
+        fail(handle.get(), {});
+#endif
     const unsigned int connectTimeout = settings_.connectTimeoutSeconds;
     const unsigned int noAnswer = settings_.noAnswerSeconds;
     if (mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, kCharacterSet) != 0
-        || mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect) != 0
         || mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout) != 0
         || mysql_options(handle.get(), MYSQL_OPT_READ_TIMEOUT, &noAnswer) != 0
         || mysql_options(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &noAnswer) != 0)
@@ -178,14 +212,15 @@ void Connection::open()
 // sets its own.
 void Connection::prepareSession(MYSQL* handle) const
 {
-    const std::string serverMode =
-        send(handle, "SELECT @@SESSION.sql_mode").at(0).at(0).value_or("");
+    // LIMIT 1: the server's sql_select_limit is not pinned yet, and may be 0.
+    const std::string readMode = "SELECT @@SESSION.sql_mode LIMIT 1";
+    const std::string serverMode = firstValue(send(handle, readMode), readMode);
     const std::vector<SessionSetting> settings =
         sessionSettings(serverMode, settings_.lockWaitSeconds);
     try {
         send(handle, setStatement(settings)); // all in one round trip where the server knows them
     } catch (const SqlError& error) {
-        if (!saysServerLacks(error.code()))
+        if (!saysSessionCannotSet(error.code()))
             throw;
         for (const SessionSetting& setting : settings)
             pin(handle, setting);
@@ -209,9 +244,9 @@ void Connection::beginCommand()
     const std::string takeLock = "SELECT GET_LOCK(" + std::string(kCommandLock) + ", "
                                  + std::to_string(lockWaitTimeoutSeconds(settings_.lockWaitSeconds))
                                  + ")";
-    Rows answer;
-    exchange([&](MYSQL* handle) { answer = send(handle, takeLock); });
-    if (answer.at(0).at(0) != "1")
+    std::string answer;
+    exchange([&](MYSQL* handle) { answer = firstValue(send(handle, takeLock), takeLock); });
+    if (answer != "1")
         throw SqlError(ER_LOCK_WAIT_TIMEOUT, kAnotherCopyAtWork, takeLock);
 }
 

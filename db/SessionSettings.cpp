@@ -38,9 +38,13 @@ std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
         // ignores lock_wait_timeout.
         {"max_statement_time", std::to_string(lockWait + 1), WhereLacking::LeaveOut},
         // The notes that say a statement was not done are recorded, kept and shown to the runner.
-        {"sql_notes", "1", WhereLacking::LeaveOut},
-        {"max_error_count", "64", WhereLacking::LeaveOut},
+        // MySQL lets only administrators set max_error_count: its own value serves, but not 0.
+        {"sql_notes", "1", WhereLacking::LeaveOut, {}, "0"},
+        {"max_error_count", "64", WhereLacking::LeaveOut, {}, "0"},
         {"note_verbosity", quoted("basic"), WhereLacking::LeaveOut}, // MariaDB 10.11.6 and later
+        // The tool's own reads (the command lock) get their row whatever the server's limit: this
+        // is the built-in default, where DEFAULT would be the server's global value.
+        {"sql_select_limit", "18446744073709551615", WhereLacking::LeaveOut},
     };
 }
 
@@ -52,6 +56,12 @@ std::string setStatement(const std::vector<SessionSetting>& settings)
         statement += "SESSION " + setting.variable + " = " + setting.value;
     }
     return statement;
+}
+
+std::string readStatement(const SessionSetting& setting)
+{
+    // LIMIT 1: read also where the server's sql_select_limit is 0 and not pinned yet.
+    return "SELECT @@SESSION." + setting.variable + " LIMIT 1";
 }
 
 } // namespace ledger

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ledger {
 
-// What the session does where the server does not know a setting or refuses its value.
+// What the session does where the server does not know a setting, refuses its value, or refuses
+// to let this login set it (MySQL restricts some session settings to administrators).
 enum class WhereLacking {
     Fail,        // the error is reported: the tool cannot work safely without it
-    LeaveOut,    // a server without the setting cannot use it against the tool either
+    LeaveOut,    // the server's own value serves (but see SessionSetting::unusableServerValue)
     UseFallback, // the fallback value is set instead
 };
 
@@ -18,6 +20,9 @@ struct SessionSetting {
     std::string value; // as SQL: a number or a quoted text
     WhereLacking whereLacking;
     std::string fallback = {};
+    // LeaveOut only: a value of the server's own that would hide what the session must see.
+    // Where the setting is left out and the session holds this value, the tool refuses to go on.
+    std::optional<std::string> unusableServerValue = std::nullopt;
 };
 
 // Lock waits on the server end a second before the tool's lock-wait bound, so that they end with
@@ -31,5 +36,8 @@ std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
 
 // "SET SESSION a = 1, SESSION b = 'x'": the given settings at their values, in one statement.
 std::string setStatement(const std::vector<SessionSetting>& settings);
+
+// The SELECT that reads the session's current value of a setting.
+std::string readStatement(const SessionSetting& setting);
 
 } // namespace ledger

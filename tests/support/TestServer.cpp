@@ -116,11 +116,13 @@ std::vector<Row> query(const TestServer& server, const std::string& statement)
     std::unique_ptr<MYSQL, decltype(&mysql_close)> handle(mysql_init(nullptr), &mysql_close);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
     const std::string socket = server.socket();
-    // The tests' own statements are read in latin2 and the server's default mode, whatever the
-    // server under test is configured with.
+    // The tests' own statements are read in latin2 and in a mode that MariaDB and MySQL both
+    // know, with every row of an answer, whatever the server under test is configured with. The
+    // tests make every account
+    // they grant to, so GRANT never has to refuse creating one.
     static const std::string readAsWritten =
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-        "NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION'";
+        "NO_ENGINE_SUBSTITUTION', SESSION sql_select_limit = 18446744073709551615";
     if (!mysql_real_connect(handle.get(), nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0)
         || mysql_set_character_set(handle.get(), "latin2") != 0
         || mysql_real_query(handle.get(), readAsWritten.data(), readAsWritten.size()) != 0
@@ -151,6 +153,17 @@ std::optional<std::string> scalar(const TestServer& server, const std::string& s
     if (rows.empty() || rows.front().empty())
         throw std::runtime_error("no value from: " + statement);
     return rows.front().front();
+}
+
+std::string serverVersion(const TestServer& server)
+{
+    return scalar(server, "SELECT VERSION()").value_or("");
+}
+
+ServerFamily serverFamily(const TestServer& server)
+{
+    return serverVersion(server).find("MariaDB") != std::string::npos ? ServerFamily::MariaDB
+                                                                       : ServerFamily::MySQL;
 }
 
 std::string snapshotDatabases(const TestServer& server, const std::string& schemaCondition)

@@ -63,6 +63,12 @@ std::vector<Row> query(const TestServer& server, const std::string& statement);
 // The first value of the first row.
 std::optional<std::string> scalar(const TestServer& server, const std::string& statement);
 
+// The two families of servers the tool meets: they differ in a few answers to the same statements.
+enum class ServerFamily { MariaDB, MySQL };
+ServerFamily serverFamily(const TestServer& server);
+// VERSION(), as each suite prints it.
+std::string serverVersion(const TestServer& server);
+
 // Every table of the databases that `schemaCondition` (an SQL condition on TABLE_SCHEMA) selects,
 // system databases aside, with its definition and rows. Equal snapshots: nothing changed.
 std::string snapshotDatabases(const TestServer& server, const std::string& schemaCondition);
