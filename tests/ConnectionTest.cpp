@@ -2,6 +2,7 @@
 #include "Connection.h"
 #include "Latin2.h"
 #include "Query.h"
+#include "ServerCodes.h"
 #include "SqlError.h"
 #include "TestServer.h"
 
@@ -15,6 +16,8 @@ using testing_support::OwnServer;
 using testing_support::query;
 using testing_support::RestoreOnExit;
 using testing_support::scalar;
+using testing_support::ServerFamily;
+using testing_support::serverFamily;
 using testing_support::TestServer;
 
 namespace {
@@ -67,6 +70,9 @@ struct RefusedCase {
     Statement statement;
     unsigned int code;
     std::string messageStart;
+    // MySQL answers a view dropped as a table with the note of a missing table: the statement
+    // passes and the view stays, and the creation after it is what stops (ServerDifferencesTest).
+    bool refusedByMySQL = true;
 };
 
 void PrintTo(const RefusedCase& refused, std::ostream* out)
@@ -80,6 +86,12 @@ class RefusedStatementTest : public RunnerTest,
 TEST_P(RefusedStatementTest, RaisesSqlErrorWithTheServersMessage)
 {
     const RefusedCase& refused = GetParam();
+    if (!refused.refusedByMySQL && serverFamily(server) == ServerFamily::MySQL) {
+        EXPECT_NO_THROW(runner.run(refused.statement));
+        EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.VIEWS "
+                                 "WHERE TABLE_SCHEMA = 'runner_test'"), "1");
+        return;
+    }
     try {
         runner.run(refused.statement);
         FAIL() << "the statement was accepted";
@@ -120,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "text cannot be converted"},
         // The server answers these with a note, not an error, and leaves the view standing.
         RefusedCase{"view dropped as a table", {"DROP TABLE IF EXISTS runner_test.v"},
-                    ER_IT_IS_A_VIEW, "'runner_test.v' is a view"},
+                    kNoteIsAView, "'runner_test.v' is a view", false},
         RefusedCase{"table created over a view",
                     {"CREATE TABLE IF NOT EXISTS runner_test.v (v INT)"}, ER_TABLE_EXISTS_ERROR,
                     "Table 'v' already exists"},

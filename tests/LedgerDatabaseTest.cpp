@@ -14,6 +14,7 @@
 
 #include <map>
 #include <optional>
+#include <regex>
 
 using namespace ledger;
 using testing_support::CommandLog;
@@ -21,6 +22,8 @@ using testing_support::OwnServer;
 using testing_support::query;
 using testing_support::Row;
 using testing_support::scalar;
+using testing_support::ServerFamily;
+using testing_support::serverFamily;
 using testing_support::snapshotDatabases;
 using testing_support::TestServer;
 using ::testing::ElementsAreArray;
@@ -166,10 +169,41 @@ std::vector<std::string> expectedColumns(const std::string& table)
     return described;
 }
 
+// MySQL describes the same columns without integer display widths and with its defaults
+// unquoted. The BLOB's empty default it drops (warning 1101 in a mode that is not strict), as it
+// always has: pMemo has no default there.
+std::string asMySqlDescribes(const std::string& column)
+{
+    std::vector<std::string> fields; // name, type, nullable, default, collation, extra
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = column.find('|', start)) != std::string::npos; start = bar + 1)
+        fields.push_back(column.substr(start, bar - start));
+    fields.push_back(column.substr(start));
+    fields[1] = std::regex_replace(fields[1], std::regex(R"(^int\(\d+\))"), "int");
+    if (fields[3].size() >= 2 && fields[3].front() == '\'' && fields[3].back() == '\'')
+        fields[3] = fields[3].substr(1, fields[3].size() - 2);
+    if (fields[1] == "blob")
+        fields[3] = "no default";
+    std::string described = fields[0];
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        described += "|" + fields[i];
+    return described;
+}
+
+std::vector<std::string> expectedColumns(const std::string& table, ServerFamily family)
+{
+    std::vector<std::string> described = expectedColumns(table);
+    if (family == ServerFamily::MySQL)
+        for (std::string& column : described)
+            column = asMySqlDescribes(column);
+    return described;
+}
+
 // The ledger database as the ledger program expects it, read back from information_schema:
 // character sets, tables, every column, keys, the seed rows' bytes and the ledger account's rights.
 void expectTheLedgerDatabase(const TestServer& server)
 {
+    const ServerFamily family = serverFamily(server);
     EXPECT_EQ(query(server, "SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
                             "information_schema.SCHEMATA WHERE SCHEMA_NAME = 'tavrik2010'"),
               (std::vector<Row>{{"latin2", "latin2_hungarian_ci"}}));
@@ -191,7 +225,7 @@ void expectTheLedgerDatabase(const TestServer& server)
                  "WHERE TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = '" + table
                  + "' ORDER BY ORDINAL_POSITION"))
             described.push_back(*row[0]);
-        EXPECT_THAT(described, ElementsAreArray(expectedColumns(table)));
+        EXPECT_THAT(described, ElementsAreArray(expectedColumns(table, family)));
 
         // The row number is the only key.
         const std::string first = expectedColumns(table).front().substr(0, 3);
@@ -208,7 +242,9 @@ void expectTheLedgerDatabase(const TestServer& server)
               (std::vector<Row>{{"1", "a1"}}));
     EXPECT_EQ(query(server, "SELECT pID, pKod, pBank, HEX(pTulajnev), pFo, pMemo "
                             "FROM tavrik2010.partner"),
-              (std::vector<Row>{{"1", "182101", "12345678-12345678", "4C616BF3", "0", ""}}));
+              (std::vector<Row>{{"1", "182101", "12345678-12345678", "4C616BF3", "0",
+                                 family == ServerFamily::MariaDB ? Row::value_type("")
+                                                                 : std::nullopt}}));
     for (const char* empty : {"fej", "tetelek", "tavrik", "munka", "eloiras", "meloiras", "oszlopkod"})
         EXPECT_EQ(scalar(server, std::string("SELECT COUNT(*) FROM tavrik2010.") + empty), "0") << empty;
 
@@ -228,8 +264,9 @@ TEST_F(LedgerDatabaseTest, CreationReplacesTheElevenTablesAndLeavesEverythingEls
 {
     create();
     for (const std::string& table : tables()) {
-        query(server, "INSERT INTO tavrik2010." + table + " () VALUES ()");
-        query(server, "INSERT INTO tavrik2010." + table + " () VALUES ()");
+        // IGNORE: MySQL's pMemo has no default, which a strict mode refuses to leave out.
+        query(server, "INSERT IGNORE INTO tavrik2010." + table + " () VALUES ()");
+        query(server, "INSERT IGNORE INTO tavrik2010." + table + " () VALUES ()");
     }
     query(server, "CREATE TABLE tavrik2010.sajat (id INT PRIMARY KEY, note VARCHAR(10))");
     query(server, "INSERT INTO tavrik2010.sajat VALUES (1, 'mine')");
@@ -278,7 +315,7 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
     remove();
 
     // A server that forbids zero dates refuses the journal table, the fourth of eleven.
-    setGlobalMode("STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_AUTO_CREATE_USER");
+    setGlobalMode("STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE");
     const CommandLog log = create(Refusal{ER_INVALID_DEFAULT, "Invalid default value for 'nTkelt'"});
     EXPECT_EQ(log.reports, (std::vector<std::pair<int, std::string>>{
                                {1, "1.Fej tábla létrehozva "},
@@ -295,11 +332,15 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
 TEST_F(LedgerDatabaseTest, AGrantToAMissingAccountIsRefusedAndCreatesNoAccount)
 {
     query(server, "DROP USER `tavrik2010`@`localhost`");
+    // MySQL 8 and later never create an account by GRANT, and say so.
+    const Refusal refusal =
+        serverFamily(server) == ServerFamily::MariaDB
+            ? Refusal{ER_PASSWORD_NO_MATCH, "Can't find any matching row in the user table"}
+            : Refusal{1410, "You are not allowed to create a user with GRANT"};
     for (const std::string mode : {"", "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"}) {
         SCOPED_TRACE("global sql_mode '" + mode + "'");
         setGlobalMode(mode);
-        const CommandLog log =
-            create(Refusal{ER_PASSWORD_NO_MATCH, "Can't find any matching row in the user table"});
+        const CommandLog log = create(refusal);
         EXPECT_TRUE(log.statements.empty());
         EXPECT_TRUE(log.reports.empty());
         EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM mysql.user WHERE User = 'tavrik2010'"), "0");
@@ -335,6 +376,7 @@ struct ServerConfiguration {
     const char* name;
     std::vector<std::string> serverOptions;
     bool loginWithoutSuper; // init_connect is skipped for logins with SUPER
+    bool mariadbOnly = false; // MySQL has no such option or mode
 };
 
 void PrintTo(const ServerConfiguration& configuration, std::ostream* out)
@@ -347,6 +389,8 @@ class ServerConfigurationTest : public ::testing::TestWithParam<ServerConfigurat
 TEST_P(ServerConfigurationTest, CreationGivesTheDatabaseOfADefaultServer)
 {
     const ServerConfiguration& configuration = GetParam();
+    if (configuration.mariadbOnly && serverFamily(TestServer::shared()) == ServerFamily::MySQL)
+        GTEST_SKIP() << "MySQL has no such option or mode";
     OwnServer server(configuration.serverOptions);
     query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
     ConnectionSettings settings = server.settings();
@@ -371,6 +415,8 @@ TEST_P(ServerConfigurationTest, CreationGivesTheDatabaseOfADefaultServer)
 // instead, as it does with its default mode, and nothing of another engine is left.
 TEST(EnforcedEngineTest, AServerThatWouldSwapTheEngineRefusesTheFirstTable)
 {
+    if (serverFamily(TestServer::shared()) == ServerFamily::MySQL)
+        GTEST_SKIP() << "MySQL cannot enforce an engine";
     OwnServer server({"--enforce-storage-engine=InnoDB", "--sql-mode="});
     query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
     Connection connection(server.settings());
@@ -396,16 +442,16 @@ INSTANTIATE_TEST_SUITE_P(
         ServerConfiguration{"HandshakeSkippedOnAUtf8mb4Server",
                             {"--skip-character-set-client-handshake",
                              "--character-set-server=utf8mb4", "--sql-mode="},
-                            false},
+                            false, true},
         ServerConfiguration{"HandshakeSkippedInStrictMode",
                             {"--skip-character-set-client-handshake",
                              "--character-set-server=utf8mb4", "--sql-mode=STRICT_ALL_TABLES"},
-                            false},
+                            false, true},
         ServerConfiguration{"InitConnectSetsUtf8mb4", {"--init-connect=SET NAMES utf8mb4"}, true},
         ServerConfiguration{"GlobalModeAnsi", {"--sql-mode=ANSI"}, false},
-        ServerConfiguration{"GlobalModeOracle", {"--sql-mode=ORACLE"}, false},
+        ServerConfiguration{"GlobalModeOracle", {"--sql-mode=ORACLE"}, false, true},
         ServerConfiguration{"GlobalModeEmptyStringIsNull",
-                            {"--sql-mode=STRICT_TRANS_TABLES,EMPTY_STRING_IS_NULL"}, false}),
+                            {"--sql-mode=STRICT_TRANS_TABLES,EMPTY_STRING_IS_NULL"}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include <mysql.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
