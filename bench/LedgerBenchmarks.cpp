@@ -81,6 +81,45 @@ void creation_raw(benchmark::State& state)
             }
 }
 
+// The run a user makes: on a server where the ledger database does not exist yet, each drop finds
+// nothing and the server answers it with a note.
+void dropLedgerDatabase(benchmark::State& state, const TestServer& server)
+{
+    state.PauseTiming();
+    testing_support::query(server, "DROP DATABASE IF EXISTS tavrik2010");
+    state.ResumeTiming();
+}
+
+void first_creation(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    prepareServer(server);
+    Connection connection(server.settings());
+    Query runner(connection);
+    NoProgress progress;
+    connection.open();
+    for (auto _ : state) {
+        dropLedgerDatabase(state, server);
+        createLedgerDatabase(runner, progress);
+    }
+}
+
+void first_creation_raw(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    prepareServer(server);
+    const std::vector<std::string> texts = creationTexts();
+    RawHandle handle = rawConnect(server);
+    for (auto _ : state) {
+        dropLedgerDatabase(state, server);
+        for (const std::string& text : texts)
+            if (mysql_real_query(handle.get(), text.data(), text.size()) != 0) {
+                state.SkipWithError(mysql_error(handle.get()));
+                return;
+            }
+    }
+}
+
 void connect(benchmark::State& state)
 {
     const ConnectionSettings settings = TestServer::shared().settings();
@@ -123,6 +162,8 @@ void idle_check_raw(benchmark::State& state)
 
 BENCHMARK(creation)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(creation_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(first_creation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(first_creation_raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(connect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(connect_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(command_turn)->Unit(benchmark::kMicrosecond)->UseRealTime();

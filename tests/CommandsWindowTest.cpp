@@ -17,6 +17,8 @@ using testing_support::numberedStatusLines;
 using testing_support::query;
 using testing_support::RestoreOnExit;
 using testing_support::scalar;
+using testing_support::ServerFamily;
+using testing_support::serverFamily;
 using testing_support::snapshotDatabases;
 using testing_support::startMainWindow;
 using testing_support::statusTexts;
@@ -132,7 +134,7 @@ private slots:
     void aRefusedStatementStopsTheCreationAndLeavesTheProgramIdle()
     {
         // A server that forbids zero dates refuses the fourth table.
-        query(server, "SET GLOBAL sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_AUTO_CREATE_USER'");
+        query(server, "SET GLOBAL sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE'");
         auto form = startTool();
         MessageBoxWatcher boxes;
 
@@ -171,10 +173,19 @@ private slots:
 
     // Someone made two ledger names views of another database's tables. The server would leave
     // them standing with a note and write the seed rows through them; the creation stops instead.
+    // MariaDB stops at the drop of the first view, partner, on its note. MySQL notes a missing
+    // table there and leaves the view; the creation stops at the table of the first view, kod.
     void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched()
     {
         QFETCH(QString, setting);
         QFETCH(QString, serverDefault);
+        const bool mysql = serverFamily(server) == ServerFamily::MySQL;
+        if (mysql && setting.startsWith(QStringLiteral("note_verbosity")))
+            QSKIP("MySQL has no note_verbosity");
+        const QString stopped = mysql ? QStringLiteral("SQL Error: Table 'kod' already exists.")
+                                      : QStringLiteral("SQL Error: 'tavrik2010.partner' is a view.");
+        const QStringList linesWhenStopped =
+            mysql ? kReports.mid(0, 5) + numberedStatusLines().mid(5) : numberedStatusLines();
         std::optional<RestoreOnExit> restore;
         if (!setting.isEmpty()) {
             restore.emplace(server, std::vector<std::string>{"SET GLOBAL " + serverDefault.toStdString()});
@@ -196,9 +207,8 @@ private slots:
 
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        // partner is the first of the two in the order of the drops.
-        QCOMPARE(boxes.seen[0].text, QStringLiteral("SQL Error: 'tavrik2010.partner' is a view."));
-        QCOMPARE(statusTexts(*form), numberedStatusLines());
+        QCOMPARE(boxes.seen[0].text, stopped);
+        QCOMPARE(statusTexts(*form), linesWhenStopped);
         QVERIFY(form->isVisible());
         QCOMPARE(snapshotDatabases(server, "= 'elsewhere'"), untouched);
 
