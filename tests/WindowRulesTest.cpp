@@ -1,5 +1,5 @@
-// Rules of the windows that need no server: the splash panel's bevel, and which answers of the
-// connection-failure box count as Yes.
+// Rules of the windows that need no server: the splash panel's bevel and its colours under any
+// desktop theme, and which answers of the connection-failure box count as Yes.
 #include "MessageBoxWatcher.h"
 #include "MessageBoxes.h"
 #include "QtTestMain.h"
@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 
 using testing_support::MessageBoxWatcher;
 
@@ -54,6 +55,43 @@ private slots:
             QVERIFY2(image.pixelColor(probe.point) == probe.expected,
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(probe.where),
                                                             image.pixelColor(probe.point).name())));
+    }
+
+    // A dark desktop theme gives light text and dark backgrounds; on the fixed silver panel the
+    // labels keep the colours of the classic light palette: window colour white, window text
+    // black, caption text white.
+    void theSplashLabelsKeepTheirColoursUnderADarkTheme_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("window colour") << "Label1" << QColor(Qt::white);
+        QTest::newRow("window text, opaque") << "Label8" << QColor(Qt::black);
+        QTest::newRow("the window's plain font, opaque") << "Label11" << QColor(Qt::black);
+        QTest::newRow("caption text") << "Label7" << QColor(Qt::white);
+        QTest::newRow("web address, window text") << "Label10" << QColor(Qt::black);
+    }
+
+    void theSplashLabelsKeepTheirColoursUnderADarkTheme()
+    {
+        QFETCH(QString, label);
+        QFETCH(QColor, colour);
+        const QPalette desktop = QApplication::palette();
+        QPalette dark = desktop;
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            dark.setColor(role, QColor(0x24, 0x24, 0x24));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(0xef, 0xef, 0xef));
+        QApplication::setPalette(dark);
+
+        TAboutBox splash;
+        auto* shown = splash.findChild<QLabel*>(label);
+        QVERIFY(shown);
+        const QColor text = shown->palette().color(QPalette::WindowText);
+        // Opaque labels are filled with the panel's silver, not the theme's window colour.
+        const QColor fill = shown->palette().color(QPalette::Window);
+        QApplication::setPalette(desktop);
+        QCOMPARE(text, colour);
+        QCOMPARE(fill, QColor(0xC0, 0xC0, 0xC0));
     }
 
     void onlyTheYesButtonOfTheConfirmationBoxCountsAsYes_data()
