@@ -55,42 +55,20 @@ void prepareServer(const TestServer& server)
                                    "IDENTIFIED BY 'Bench-2010'");
 }
 
-void creation(benchmark::State& state)
-{
-    const TestServer server = TestServer::shared();
-    prepareServer(server);
-    Connection connection(server.settings());
-    Query runner(connection);
-    NoProgress progress;
-    connection.open();
-    for (auto _ : state)
-        createLedgerDatabase(runner, progress);
-}
+// Whether the ledger database stands before each creation. Where it does not, as on the run a
+// user makes, each drop finds nothing and the server answers it with a note.
+enum class Ledger { Exists, Absent };
 
-void creation_raw(benchmark::State& state)
+void dropLedgerDatabaseUntimed(benchmark::State& state, const TestServer& server, Ledger ledger)
 {
-    const TestServer server = TestServer::shared();
-    prepareServer(server);
-    const std::vector<std::string> texts = creationTexts();
-    RawHandle handle = rawConnect(server);
-    for (auto _ : state)
-        for (const std::string& text : texts)
-            if (mysql_real_query(handle.get(), text.data(), text.size()) != 0) {
-                state.SkipWithError(mysql_error(handle.get()));
-                return;
-            }
-}
-
-// The run a user makes: on a server where the ledger database does not exist yet, each drop finds
-// nothing and the server answers it with a note.
-void dropLedgerDatabase(benchmark::State& state, const TestServer& server)
-{
+    if (ledger == Ledger::Exists)
+        return;
     state.PauseTiming();
     testing_support::query(server, "DROP DATABASE IF EXISTS tavrik2010");
     state.ResumeTiming();
 }
 
-void first_creation(benchmark::State& state)
+void creationThroughTheTool(benchmark::State& state, Ledger ledger)
 {
     const TestServer server = TestServer::shared();
     prepareServer(server);
@@ -99,19 +77,19 @@ void first_creation(benchmark::State& state)
     NoProgress progress;
     connection.open();
     for (auto _ : state) {
-        dropLedgerDatabase(state, server);
+        dropLedgerDatabaseUntimed(state, server, ledger);
         createLedgerDatabase(runner, progress);
     }
 }
 
-void first_creation_raw(benchmark::State& state)
+void creationThroughTheBareApi(benchmark::State& state, Ledger ledger)
 {
     const TestServer server = TestServer::shared();
     prepareServer(server);
     const std::vector<std::string> texts = creationTexts();
     RawHandle handle = rawConnect(server);
     for (auto _ : state) {
-        dropLedgerDatabase(state, server);
+        dropLedgerDatabaseUntimed(state, server, ledger);
         for (const std::string& text : texts)
             if (mysql_real_query(handle.get(), text.data(), text.size()) != 0) {
                 state.SkipWithError(mysql_error(handle.get()));
@@ -119,6 +97,11 @@ void first_creation_raw(benchmark::State& state)
             }
     }
 }
+
+void creation(benchmark::State& state) { creationThroughTheTool(state, Ledger::Exists); }
+void creation_raw(benchmark::State& state) { creationThroughTheBareApi(state, Ledger::Exists); }
+void first_creation(benchmark::State& state) { creationThroughTheTool(state, Ledger::Absent); }
+void first_creation_raw(benchmark::State& state) { creationThroughTheBareApi(state, Ledger::Absent); }
 
 void connect(benchmark::State& state)
 {
