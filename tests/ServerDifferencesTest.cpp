@@ -8,7 +8,6 @@
 #include "SqlError.h"
 #include "TestServer.h"
 
-#include <mysql.h>
 #include <mysqld_error.h>
 
 #include <gtest/gtest.h>
@@ -16,11 +15,12 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 using namespace ledger;
 using testing_support::CommandLog;
+using testing_support::connectAsRoot;
 using testing_support::query;
+using testing_support::RootConnection;
 using testing_support::RestoreOnExit;
 using testing_support::scalar;
 using testing_support::ServerFamily;
@@ -68,24 +68,6 @@ void PrintTo(const ServerCase& serverCase, std::ostream* out)
     *out << serverCase.name;
 }
 
-using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
-
-// A root connection of its own that stays open: locks are held for as long as it lives.
-Handle rootConnection(const TestServer& server)
-{
-    Handle handle(mysql_init(nullptr), &mysql_close);
-    const std::string socket = server.socket();
-    if (!mysql_real_connect(handle.get(), nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0))
-        throw std::runtime_error(mysql_error(handle.get()));
-    return handle;
-}
-
-void send(const Handle& handle, const std::string& statement)
-{
-    if (mysql_real_query(handle.get(), statement.data(), statement.size()) != 0)
-        throw std::runtime_error(mysql_error(handle.get()) + std::string(" in: ") + statement);
-}
-
 class ServerDifferencesTest : public ::testing::TestWithParam<ServerCase> {
 protected:
     static void SetUpTestSuite()
@@ -130,20 +112,20 @@ protected:
         return settings;
     }
 
-    // What the other client holds, for as long as the returned handles live.
-    std::vector<Handle> hold(Holder holder)
+    // What the other client holds, for as long as the returned connections live.
+    std::vector<RootConnection> hold(Holder holder)
     {
-        std::vector<Handle> held;
+        std::vector<RootConnection> held;
         switch (holder) {
         case Holder::None:
             break;
         case Holder::TableLock:
-            held.push_back(rootConnection(server_));
-            send(held.back(), "LOCK TABLES tavrik2010.fej WRITE");
+            held.push_back(connectAsRoot(server_));
+            query(held.back(), "LOCK TABLES tavrik2010.fej WRITE");
             break;
         case Holder::ReadLockOnAll:
-            held.push_back(rootConnection(server_));
-            send(held.back(), "FLUSH TABLES WITH READ LOCK");
+            held.push_back(connectAsRoot(server_));
+            query(held.back(), "FLUSH TABLES WITH READ LOCK");
             break;
         case Holder::AnotherCopy:
             otherCopy_ = std::make_unique<Connection>(server_.settings());
@@ -169,7 +151,7 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
     const std::string bystanderBefore =
         testing_support::snapshotDatabases(server_, "= 'bystander'");
     const ConnectionSettings settings = settingsFor(serverCase.login);
-    const std::vector<Handle> held = hold(serverCase.holder);
+    const std::vector<RootConnection> held = hold(serverCase.holder);
 
     Connection connection(settings);
     Query runner(connection);

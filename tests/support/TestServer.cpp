@@ -112,22 +112,32 @@ RestoreOnExit::~RestoreOnExit()
     }
 }
 
-std::vector<Row> query(const TestServer& server, const std::string& statement)
+RootConnection connectAsRoot(const TestServer& server)
 {
-    std::unique_ptr<MYSQL, decltype(&mysql_close)> handle(mysql_init(nullptr), &mysql_close);
+    RootConnection handle(mysql_init(nullptr), &mysql_close);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
     const std::string socket = server.socket();
     // The tests' own statements are read in latin2 and in a mode that MariaDB and MySQL both
     // know, with every row of an answer, whatever the server under test is configured with. The
-    // tests make every account
-    // they grant to, so GRANT never has to refuse creating one.
+    // tests make every account they grant to, so GRANT never has to refuse creating one.
     static const std::string readAsWritten =
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
         "NO_ENGINE_SUBSTITUTION', SESSION sql_select_limit = 18446744073709551615";
     if (!mysql_real_connect(handle.get(), nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0)
         || mysql_set_character_set(handle.get(), "latin2") != 0
-        || mysql_real_query(handle.get(), readAsWritten.data(), readAsWritten.size()) != 0
-        || mysql_real_query(handle.get(), statement.data(), statement.size()) != 0)
+        || mysql_real_query(handle.get(), readAsWritten.data(), readAsWritten.size()) != 0)
+        throw std::runtime_error("test connection failed: " + std::string(mysql_error(handle.get())));
+    return handle;
+}
+
+std::vector<Row> query(const TestServer& server, const std::string& statement)
+{
+    return query(connectAsRoot(server), statement);
+}
+
+std::vector<Row> query(const RootConnection& handle, const std::string& statement)
+{
+    if (mysql_real_query(handle.get(), statement.data(), statement.size()) != 0)
         throw std::runtime_error("test query failed: " + std::string(mysql_error(handle.get()))
                                  + " in: " + statement);
 

@@ -2,7 +2,10 @@
 
 #include "ConnectionSettings.h"
 
+#include <mysql.h>
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,8 +60,15 @@ private:
 
 using Row = std::vector<std::optional<std::string>>;
 
-// Runs one statement as the server's root over a connection of its own and returns the rows
-// (values as the server sends them, in the connection's latin2). Throws on any error.
+// A connection of the server's root, in latin2 and the tests' own SQL mode. Whatever a test
+// takes over it (a table lock, a global read lock) is held for as long as it lives.
+using RootConnection = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
+RootConnection connectAsRoot(const TestServer& server);
+
+// Runs one statement over the connection and returns the rows (values as the server sends them,
+// in the connection's latin2). Throws on any error.
+std::vector<Row> query(const RootConnection& connection, const std::string& statement);
+// The same as the server's root over a connection of its own.
 std::vector<Row> query(const TestServer& server, const std::string& statement);
 // The first value of the first row.
 std::optional<std::string> scalar(const TestServer& server, const std::string& statement);
