@@ -1,9 +1,15 @@
 #include "Application.h"
 #include "Unit1ceate.h"
 
-int main(int argc, char** argv)
+int main(int, char**)
 {
-    Application application(argc, argv);
+    // The tool reads no command line. Qt's own options (-platform, -platformpluginpath, -plugin,
+    // -style) load libraries from wherever they name, and the menu runs the tool as root for
+    // whoever started it: Qt is given the program's name alone.
+    int argumentCount = 1;
+    char programName[] = "Tavrik2010_Create";
+    char* arguments[] = {programName, nullptr};
+    Application application(argumentCount, arguments);
     TForm1 Form1;
     if (application.isTerminated())
         return 0;

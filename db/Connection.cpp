@@ -47,9 +47,11 @@ const char* orNull(const std::string& text)
     return text.empty() ? nullptr : text.c_str();
 }
 
+// The session's results and messages are UTF-8 (character_set_results): the server's message
+// reads in whatever language it speaks.
 [[noreturn]] void fail(MYSQL* handle, const std::string& statement)
 {
-    throw SqlError(mysql_errno(handle), latin2ToUtf8(mysql_error(handle)), statement);
+    throw SqlError(mysql_errno(handle), mysql_error(handle), statement);
 }
 
 // Errors the client library raises itself (2000-2999) mean the connection cannot be trusted any
@@ -107,12 +109,23 @@ bool saysNotDone(unsigned int code)
     return code == kNoteIsAView || code == ER_TABLE_EXISTS_ERROR;
 }
 
-void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement)
+// The server counted `noted` notes and warnings. One that says the statement was not done stops
+// the command; so does a count larger than the notes the server kept to show (its
+// max_error_count, which MySQL keeps to administrators), since the one that matters may be among
+// those it dropped.
+void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement, unsigned int noted)
 {
-    for (const auto& note : send(handle, "SHOW WARNINGS")) {
+    const Rows notes = send(handle, "SHOW WARNINGS");
+    for (const auto& note : notes) {
         const unsigned int code = note.at(1) ? std::stoul(*note.at(1)) : 0;
         if (saysNotDone(code))
-            throw SqlError(code, latin2ToUtf8(note.at(2).value_or("")), statement);
+            throw SqlError(code, note.at(2).value_or(""), statement);
+    }
+    if (notes.size() < noted) {
+        const std::string read = readStatement("max_error_count");
+        throw SqlError(0, kSettingHidesNotes + std::string("max_error_count = ")
+                              + firstValue(send(handle, read), read),
+                       statement);
     }
 }
 
@@ -134,7 +147,7 @@ void pin(MYSQL* handle, const SessionSetting& setting)
         if (setting.whereLacking == WhereLacking::UseFallback) {
             send(handle, setStatement({{setting.variable, setting.fallback, WhereLacking::Fail}}));
         } else if (setting.unusableServerValue) {
-            const std::string read = readStatement(setting);
+            const std::string read = readStatement(setting.variable);
             const std::string serverValue = firstValue(send(handle, read), read);
             if (serverValue == *setting.unusableServerValue)
                 throw SqlError(error.code(),
@@ -216,7 +229,7 @@ void Connection::prepareSession(MYSQL* handle) const
     const std::string readMode = "SELECT @@SESSION.sql_mode LIMIT 1";
     const std::string serverMode = firstValue(send(handle, readMode), readMode);
     const std::vector<SessionSetting> settings =
-        sessionSettings(serverMode, settings_.lockWaitSeconds);
+        sessionSettings(serverMode, mysql_get_server_info(handle), settings_.lockWaitSeconds);
     try {
         send(handle, setStatement(settings)); // all in one round trip where the server knows them
     } catch (const SqlError& error) {
@@ -277,9 +290,22 @@ void Connection::execute(const std::string& statement)
 
     exchange([&](MYSQL* handle) {
         send(handle, encoded, statement);
-        if (mysql_warning_count(handle) > 0)
-            failOnNoteOfNotDone(handle, statement);
+        if (const unsigned int noted = mysql_warning_count(handle); noted > 0)
+            failOnNoteOfNotDone(handle, statement, noted);
     });
+}
+
+std::vector<std::string> Connection::readColumn(const std::string& statement)
+{
+    if (!isOpen())
+        open();
+
+    std::vector<std::string> column;
+    exchange([&](MYSQL* handle) {
+        for (const auto& row : send(handle, statement))
+            column.push_back(row.empty() ? std::string() : row.front().value_or(""));
+    });
+    return column;
 }
 
 void Connection::exchange(const std::function<void(MYSQL*)>& talk)

@@ -37,9 +37,4 @@ std::string utf8ToLatin2(std::string_view utf8)
     return convert(utf8, "ISO-8859-2", "UTF-8");
 }
 
-std::string latin2ToUtf8(std::string_view latin2)
-{
-    return convert(latin2, "UTF-8", "ISO-8859-2");
-}
-
 } // namespace ledger

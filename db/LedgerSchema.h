@@ -39,6 +39,8 @@ Statement grantStatement();
 Statement createDatabaseStatement();
 Statement dropDatabaseStatement();
 Statement selectStatement();
+// Reads which of the eleven table names stand as views in the ledger database.
+Statement ledgerViewsStatement();
 
 Statement createTableStatement(const LedgerTable& table);
 Statement dropTableStatement(const LedgerTable& table);

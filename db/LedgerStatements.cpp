@@ -44,6 +44,16 @@ Statement selectStatement()
     return {" USE " + std::string(kLedgerDatabase) + " "};
 }
 
+Statement ledgerViewsStatement()
+{
+    std::string names;
+    for (const LedgerTable& table : ledgerTables())
+        names += (names.empty() ? "'" : ", '") + std::string(table.name) + "'";
+    return {"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
+            + std::string(kLedgerDatabase) + "' AND TABLE_TYPE = 'VIEW' AND TABLE_NAME IN (" + names
+            + ") ORDER BY TABLE_NAME"};
+}
+
 Statement createTableStatement(const LedgerTable& table)
 {
     Statement lines{"CREATE TABLE /*!32312 IF NOT EXISTS*/ " + quoted(table.name)

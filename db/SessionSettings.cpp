@@ -21,10 +21,22 @@ unsigned int lockWaitTimeoutSeconds(unsigned int lockWaitBoundSeconds)
 }
 
 std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
+                                            std::string_view serverVersion,
                                             unsigned int lockWaitBoundSeconds)
 {
     const unsigned int lockWait = lockWaitTimeoutSeconds(lockWaitBoundSeconds);
-    return {
+    const bool mariadb = serverVersion.find("MariaDB") != std::string_view::npos;
+    // The bound on every other wait. A grant behind FLUSH TABLES WITH READ LOCK ignores
+    // lock_wait_timeout on MariaDB; on MySQL any login may bound its SELECTs (the command lock's
+    // wait among them) by a max_execution_time of its own, in milliseconds.
+    const SessionSetting statementBound =
+        mariadb ? SessionSetting{"max_statement_time", std::to_string(lockWait + 1), WhereLacking::LeaveOut}
+                : SessionSetting{"max_execution_time", std::to_string((lockWait + 1) * 1000),
+                                 WhereLacking::LeaveOut};
+    std::vector<SessionSetting> settings = {
+        // The server's messages and answers come in a character set that carries every language
+        // the server speaks; the statements stay latin2 (character_set_client, _connection).
+        {"character_set_results", quoted("utf8mb4"), WhereLacking::UseFallback, quoted("utf8")},
         // The fixed statements read as written, and no engine swapped without an error. Where
         // GRANT may create accounts, granting rights to a missing ledger account would create it
         // without a password: NO_AUTO_CREATE_USER makes it refuse. A server that does not know the
@@ -34,18 +46,19 @@ std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
         // A statement behind another client's lock ends within the bound, with the server's own
         // message...
         {"lock_wait_timeout", std::to_string(lockWait), WhereLacking::Fail},
-        // ...and so does every other wait, on MariaDB: a grant behind FLUSH TABLES WITH READ LOCK
-        // ignores lock_wait_timeout.
-        {"max_statement_time", std::to_string(lockWait + 1), WhereLacking::LeaveOut},
+        // ...and so does every other wait.
+        statementBound,
         // The notes that say a statement was not done are recorded, kept and shown to the runner.
         // MySQL lets only administrators set max_error_count: its own value serves, but not 0.
         {"sql_notes", "1", WhereLacking::LeaveOut, {}, "0"},
         {"max_error_count", "64", WhereLacking::LeaveOut, {}, "0"},
-        {"note_verbosity", quoted("basic"), WhereLacking::LeaveOut}, // MariaDB 10.11.6 and later
         // The tool's own reads (the command lock) get their row whatever the server's limit: this
         // is the built-in default, where DEFAULT would be the server's global value.
         {"sql_select_limit", "18446744073709551615", WhereLacking::LeaveOut},
     };
+    if (mariadb) // MariaDB 10.11.6 and later; MySQL has no such setting
+        settings.push_back({"note_verbosity", quoted("basic"), WhereLacking::LeaveOut});
+    return settings;
 }
 
 std::string setStatement(const std::vector<SessionSetting>& settings)
@@ -58,10 +71,10 @@ std::string setStatement(const std::vector<SessionSetting>& settings)
     return statement;
 }
 
-std::string readStatement(const SessionSetting& setting)
+std::string readStatement(const std::string& variable)
 {
     // LIMIT 1: read also where the server's sql_select_limit is 0 and not pinned yet.
-    return "SELECT @@SESSION." + setting.variable + " LIMIT 1";
+    return "SELECT @@SESSION." + variable + " LIMIT 1";
 }
 
 } // namespace ledger

@@ -30,14 +30,16 @@ struct SessionSetting {
 unsigned int lockWaitTimeoutSeconds(unsigned int lockWaitBoundSeconds);
 
 // The settings the tool's session pins whatever the server's defaults, from the server's own
-// SQL mode and the tool's lock-wait bound.
+// SQL mode, the version its greeting announced (MariaDB and MySQL name the statement bound
+// differently) and the tool's lock-wait bound.
 std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
+                                            std::string_view serverVersion,
                                             unsigned int lockWaitBoundSeconds);
 
 // "SET SESSION a = 1, SESSION b = 'x'": the given settings at their values, in one statement.
 std::string setStatement(const std::vector<SessionSetting>& settings);
 
 // The SELECT that reads the session's current value of a setting.
-std::string readStatement(const SessionSetting& setting);
+std::string readStatement(const std::string& variable);
 
 } // namespace ledger

@@ -172,9 +172,8 @@ private slots:
     }
 
     // Someone made two ledger names views of another database's tables. The server would leave
-    // them standing with a note and write the seed rows through them; the creation stops instead.
-    // MariaDB stops at the drop of the first view, partner, on its note. MySQL notes a missing
-    // table there and leaves the view; the creation stops at the table of the first view, kod.
+    // them standing with a note and write the seed rows through them; the creation asks the
+    // server for views first, names them and changes nothing.
     void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched()
     {
         QFETCH(QString, setting);
@@ -182,10 +181,10 @@ private slots:
         const bool mysql = serverFamily(server) == ServerFamily::MySQL;
         if (mysql && setting.startsWith(QStringLiteral("note_verbosity")))
             QSKIP("MySQL has no note_verbosity");
-        const QString stopped = mysql ? QStringLiteral("SQL Error: Table 'kod' already exists.")
-                                      : QStringLiteral("SQL Error: 'tavrik2010.partner' is a view.");
-        const QStringList linesWhenStopped =
-            mysql ? kReports.mid(0, 5) + numberedStatusLines().mid(5) : numberedStatusLines();
+        const QString stopped = QStringLiteral(
+            "SQL Error: A tavrik2010 adatbázisban nézet (VIEW) áll a program táblájának helyén, "
+            "ezért semmi sem változott: tavrik2010.kod, tavrik2010.partner.");
+        const QStringList linesWhenStopped = numberedStatusLines();
         std::optional<RestoreOnExit> restore;
         if (!setting.isEmpty()) {
             restore.emplace(server, std::vector<std::string>{"SET GLOBAL " + serverDefault.toStdString()});

@@ -262,7 +262,7 @@ struct Latin2Case {
     std::string latin2;
 };
 
-TEST(Latin2Test, ConvertsEveryHungarianLetterBothWays)
+TEST(Latin2Test, ConvertsEveryHungarianLetter)
 {
     const Latin2Case cases[] = {
         {"Lakó", "Lak\xF3"},
@@ -271,10 +271,8 @@ TEST(Latin2Test, ConvertsEveryHungarianLetterBothWays)
         {"plain ASCII;\r\n", "plain ASCII;\r\n"},
         {"", ""},
     };
-    for (const Latin2Case& c : cases) {
+    for (const Latin2Case& c : cases)
         EXPECT_EQ(utf8ToLatin2(c.utf8), c.latin2) << c.utf8;
-        EXPECT_EQ(latin2ToUtf8(c.latin2), c.utf8) << c.utf8;
-    }
 }
 
 TEST(Latin2Test, RefusesWhatLatin2CannotCarry)

@@ -28,12 +28,18 @@ std::string create(const std::string& table)
     return "run CREATE TABLE /*!32312 IF NOT EXISTS*/ `" + table + "`" + (table == "fej" ? "(" : " (");
 }
 
-TEST(CreationCommandTest, SendsThirtyStatementsInOrderAndReportsEachTableAfterItsLastStatement)
+const std::string kAskForViews =
+    "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'tavrik2010' AND "
+    "TABLE_TYPE = 'VIEW' AND TABLE_NAME IN ('fej', 'tetelek', 'sorszam', 'tavrik', 'kontir', "
+    "'kod', 'partner', 'munka', 'eloiras', 'meloiras', 'oszlopkod') ORDER BY TABLE_NAME";
+
+TEST(CreationCommandTest, AsksForViewsThenSendsThirtyStatementsInOrderAndReportsEachTable)
 {
     CommandLog log;
     createLedgerDatabase(log, log);
 
     EXPECT_THAT(log.entries, ElementsAreArray(std::vector<std::string>{
+        "read " + kAskForViews,
         "run " + kGrant,
         "run " + kCreateDatabase,
         "run " + kSelect,

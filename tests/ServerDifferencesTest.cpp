@@ -17,6 +17,7 @@
 #include <optional>
 
 using namespace ledger;
+using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
 using testing_support::connectAsRoot;
 using testing_support::query;
@@ -61,6 +62,11 @@ struct ServerCase {
     Holder holder;
     Outcome onMariaDB;
     Outcome onMySQL;
+    // Run by root after the creation has looked for views, right before its first statement.
+    std::vector<std::string> meanwhile = {};
+    // Settings that each family names in its own way.
+    std::vector<std::string> setupOnMariaDB = {};
+    std::vector<std::string> setupOnMySQL = {};
 };
 
 void PrintTo(const ServerCase& serverCase, std::ostream* out)
@@ -78,13 +84,18 @@ protected:
     void SetUp() override
     {
         family_ = serverFamily(server_);
+        const std::string statementBound =
+            family_ == ServerFamily::MariaDB ? "max_statement_time" : "max_execution_time";
         const std::string globals = "SELECT @@GLOBAL.sql_mode, @@GLOBAL.sql_notes, "
-                                    "@@GLOBAL.max_error_count, @@GLOBAL.sql_select_limit";
+                                    "@@GLOBAL.max_error_count, @@GLOBAL.sql_select_limit, "
+                                    "@@GLOBAL.lc_messages, @@GLOBAL." + statementBound;
         const testing_support::Row saved = query(server_, globals).at(0);
         restore_ = std::make_unique<RestoreOnExit>(server_, std::vector<std::string>{
             "SET GLOBAL sql_mode = '" + saved[0].value_or("") + "', GLOBAL sql_notes = "
                 + saved[1].value_or("1") + ", GLOBAL max_error_count = " + saved[2].value_or("64")
-                + ", GLOBAL sql_select_limit = " + saved[3].value_or("DEFAULT"),
+                + ", GLOBAL sql_select_limit = " + saved[3].value_or("DEFAULT")
+                + ", GLOBAL lc_messages = '" + saved[4].value_or("en_US") + "', GLOBAL "
+                + statementBound + " = " + saved[5].value_or("0"),
             "DROP DATABASE IF EXISTS tavrik2010", "DROP DATABASE IF EXISTS bystander",
             "DROP USER IF EXISTS `bookkeeper`@`localhost`"});
         query(server_, "DROP DATABASE IF EXISTS tavrik2010");
@@ -148,13 +159,20 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
                                                                 : serverCase.onMySQL;
     for (const std::string& statement : serverCase.setup)
         query(server_, statement);
-    const std::string bystanderBefore =
-        testing_support::snapshotDatabases(server_, "= 'bystander'");
+    for (const std::string& statement : family_ == ServerFamily::MariaDB ? serverCase.setupOnMariaDB
+                                                                         : serverCase.setupOnMySQL)
+        query(server_, statement);
+    std::string bystanderBefore = testing_support::snapshotDatabases(server_, "= 'bystander'");
     const ConnectionSettings settings = settingsFor(serverCase.login);
     const std::vector<RootConnection> held = hold(serverCase.holder);
 
     Connection connection(settings);
-    Query runner(connection);
+    Query tool(connection);
+    ActBeforeStatement runner(tool, 0, [&] {
+        for (const std::string& statement : serverCase.meanwhile)
+            query(server_, statement);
+        bystanderBefore = testing_support::snapshotDatabases(server_, "= 'bystander'");
+    });
     CommandLog log(&runner);
     std::optional<SqlError> stopped;
     try {
@@ -176,14 +194,20 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
     EXPECT_EQ(testing_support::snapshotDatabases(server_, "= 'bystander'"), bystanderBefore);
 }
 
-// Two ledger names are views of another database's tables: the server would leave them standing,
-// and the seed rows would be written through them.
-const std::vector<std::string> kViewsInTheWay = {
-    "CREATE DATABASE tavrik2010",
-    "CREATE DATABASE bystander",
-    "CREATE TABLE bystander.codes (dID INT PRIMARY KEY AUTO_INCREMENT, dKod VARCHAR(6))",
-    "CREATE VIEW tavrik2010.kod AS SELECT * FROM bystander.codes",
-};
+// A ledger name is a view of another database's table: the server would leave it standing, and
+// the seed row would be written through it.
+std::vector<std::string> viewInTheWay(const std::string& table, const std::string& columns)
+{
+    return {"CREATE DATABASE IF NOT EXISTS tavrik2010",
+            "CREATE DATABASE IF NOT EXISTS bystander",
+            "CREATE TABLE bystander.rows (id INT PRIMARY KEY AUTO_INCREMENT, name VARCHAR(20))",
+            "INSERT INTO bystander.rows VALUES (100, 'keep')",
+            "CREATE VIEW tavrik2010." + table + " AS SELECT " + columns + " FROM bystander.rows"};
+}
+const std::vector<std::string> kViewsInTheWay = viewInTheWay("kod", "id AS dID, name AS dKod");
+const std::vector<std::string> kKontirView =
+    viewInTheWay("kontir", "id AS kID, name AS kMegn, name AS kOkod, id AS kSzorzo");
+const std::vector<std::string> kTavrikView = viewInTheWay("tavrik", "id AS nID");
 
 std::vector<std::string> with(std::vector<std::string> first, const std::vector<std::string>& more)
 {
@@ -192,12 +216,31 @@ std::vector<std::string> with(std::vector<std::string> first, const std::vector<
 }
 
 const Outcome kStopsAtTheJournalTable{3, ER_INVALID_DEFAULT, "Invalid default value for 'nTkelt'"};
-// MariaDB stops at the drop, on its note; MySQL gives the drop the note of a missing table, and
-// the creation stops at the table instead.
+// A view found before anything is sent: the same on every server, whatever notes it keeps.
+Outcome stopsBeforeTheView(const std::string& table)
+{
+    return {0, ER_WRONG_OBJECT,
+            "A tavrik2010 adatbázisban nézet (VIEW) áll a program táblájának helyén, ezért semmi "
+            "sem változott: tavrik2010." + table};
+}
+// A view made after that: MariaDB stops at the drop, on its note; MySQL gives the drop the note
+// of a missing table, and the creation stops at the table instead.
 const Outcome kStopsAtTheViewOnMariaDB{0, 1965, "'tavrik2010.kod' is a view"};
 const Outcome kStopsAtTheViewOnMySQL{5, ER_TABLE_EXISTS_ERROR, "Table 'kod' already exists"};
+// MySQL notes each INT(10) and DOUBLE(10,2) as deprecated before the note that matters, keeps no
+// more notes than its max_error_count (which an ordinary login cannot raise), but counts the one
+// it dropped.
+Outcome notesCutShort(std::size_t reports, int kept)
+{
+    return {reports, 0,
+            "A szerver beállítása elrejti a program számára szükséges figyelmeztetéseket, és ez a "
+            "bejelentkezés nem módosíthatja: max_error_count = " + std::to_string(kept)};
+}
 const Outcome kWaitedForTheTableLock{0, ER_LOCK_WAIT_TIMEOUT,
                                      "Lock wait timeout exceeded; try restarting transaction"};
+const Outcome kWaitedForTheTableLockInRussian{
+    0, ER_LOCK_WAIT_TIMEOUT,
+    "Таймаут ожидания блокировки истек; попробуйте перезапустить транзакцию"};
 const Outcome kWaitedForAnotherCopy{
     0, ER_LOCK_WAIT_TIMEOUT,
     "A program egy másik példánya dolgozik ezen a szerveren; próbálja újra, ha az végzett"};
@@ -213,16 +256,46 @@ INSTANTIATE_TEST_SUITE_P(
                    Login::Root, Holder::None, kCompletes,
                    Outcome{6, 1101, "BLOB, TEXT, GEOMETRY or JSON column 'pMemo' can't have a "
                                     "default value"}},
-        ServerCase{"ViewsInTheWay", with({kReadmeMode}, kViewsInTheWay), Login::Root,
-                   Holder::None, kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL},
-        ServerCase{"ViewsInTheWayWithNotesSilenced",
+        ServerCase{"ViewInTheWay", with({kReadmeMode}, kViewsInTheWay), Login::Root,
+                   Holder::None, stopsBeforeTheView("kod"), stopsBeforeTheView("kod")},
+        ServerCase{"ViewInTheWayWithNotesSilenced",
                    with({kReadmeMode, "SET GLOBAL sql_notes = 0, GLOBAL max_error_count = 0"},
                         kViewsInTheWay),
-                   Login::Root, Holder::None, kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL},
+                   Login::Root, Holder::None, stopsBeforeTheView("kod"), stopsBeforeTheView("kod")},
+        // However few notes the server keeps for an ordinary login, a view is a view.
+        ServerCase{"ViewInTheWayWithOneNoteKept",
+                   with({kReadmeMode, "SET GLOBAL max_error_count = 1"}, kViewsInTheWay),
+                   Login::Administrator, Holder::None, stopsBeforeTheView("kod"),
+                   stopsBeforeTheView("kod")},
+        ServerCase{"ViewInTheWayWithFiveNotesKept",
+                   with({kReadmeMode, "SET GLOBAL max_error_count = 5"}, kKontirView),
+                   Login::Administrator, Holder::None, stopsBeforeTheView("kontir"),
+                   stopsBeforeTheView("kontir")},
+        ServerCase{"ViewInTheWayWithTwentyNotesKept",
+                   with({kReadmeMode, "SET GLOBAL max_error_count = 20"}, kTavrikView),
+                   Login::Administrator, Holder::None, stopsBeforeTheView("tavrik"),
+                   stopsBeforeTheView("tavrik")},
+        // A view made while the command runs is caught by the statements' notes...
+        ServerCase{"ViewMadeMeanwhile", {kReadmeMode}, Login::Root, Holder::None,
+                   kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL, kViewsInTheWay},
+        // ...or, where the server drops the note that matters, by its count of the notes.
+        ServerCase{"ViewMadeMeanwhileWithOneNoteKept",
+                   {kReadmeMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,
+                   Holder::None, kStopsAtTheViewOnMariaDB, notesCutShort(5, 1), kViewsInTheWay},
+        // Without a view, deprecation notes past the limit are neither kept nor counted.
+        ServerCase{"OneNoteKept", {kReadmeMode, "SET GLOBAL max_error_count = 1"},
+                   Login::Administrator, Holder::None, kCompletes, kCompletes},
         ServerCase{"TableLockHeld",
                    {kReadmeMode, "CREATE DATABASE tavrik2010",
                     "CREATE TABLE tavrik2010.fej (fID INT)"},
                    Login::Root, Holder::TableLock, kWaitedForTheTableLock, kWaitedForTheTableLock},
+        // The server's message reaches the user readable in any language it speaks, though the
+        // statements are latin2.
+        ServerCase{"TableLockHeldOnARussianServer",
+                   {kReadmeMode, "SET GLOBAL lc_messages = 'ru_RU'", "CREATE DATABASE tavrik2010",
+                    "CREATE TABLE tavrik2010.fej (fID INT)"},
+                   Login::Root, Holder::TableLock, kWaitedForTheTableLockInRussian,
+                   kWaitedForTheTableLockInRussian},
         // MariaDB's grant waits past lock_wait_timeout; max_statement_time ends it. MySQL has no
         // max_statement_time, and its lock_wait_timeout covers the grant.
         ServerCase{"ReadLockOnAllTablesHeld", {kReadmeMode}, Login::Root, Holder::ReadLockOnAll,
@@ -230,6 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
                    kWaitedForTheTableLock},
         ServerCase{"AnotherCopyAtWork", {kReadmeMode}, Login::Root, Holder::AnotherCopy,
                    kWaitedForAnotherCopy, kWaitedForAnotherCopy},
+        // A server-wide bound of one second on statements would end the wait for the command
+        // lock with the server's message, not the tool's.
+        ServerCase{"AnotherCopyAtWorkUnderAShortStatementBound", {kReadmeMode}, Login::Root,
+                   Holder::AnotherCopy, kWaitedForAnotherCopy, kWaitedForAnotherCopy, {},
+                   {"SET GLOBAL max_statement_time = 1"}, {"SET GLOBAL max_execution_time = 1000"}},
         // MySQL keeps max_error_count to administrators: the server's own value serves...
         ServerCase{"OrdinaryAdministrator", {kReadmeMode}, Login::Administrator, Holder::None,
                    kCompletes, kCompletes},

@@ -25,6 +25,12 @@ public:
         entries.push_back("run " + statement.front());
     }
 
+    std::vector<std::string> readColumn(const ledger::Statement& statement) override
+    {
+        entries.push_back("read " + statement.front());
+        return forwardTo_ ? forwardTo_->readColumn(statement) : std::vector<std::string>{};
+    }
+
     void beginCommand() override
     {
         if (forwardTo_)
@@ -62,6 +68,11 @@ public:
         if (sent_++ == at_)
             action_();
         runner_.run(statement);
+    }
+    // Reads are not counted: `at` numbers the statements that change something.
+    std::vector<std::string> readColumn(const ledger::Statement& statement) override
+    {
+        return runner_.readColumn(statement);
     }
     void beginCommand() override { runner_.beginCommand(); }
     void endCommand() noexcept override { runner_.endCommand(); }
