@@ -1,5 +1,8 @@
 #include "Application.h"
+#include "DisplayOpening.h"
 #include "Unit1ceate.h"
+
+#include <optional>
 
 int main(int, char**)
 {
@@ -9,10 +12,14 @@ int main(int, char**)
     int argumentCount = 1;
     char programName[] = "Tavrik2010_Create";
     char* arguments[] = {programName, nullptr};
-    Application application(argumentCount, arguments);
+    std::optional<Application> application;
+    {
+        const DisplayOpening opening;
+        application.emplace(argumentCount, arguments);
+    }
     TForm1 Form1;
-    if (application.isTerminated())
+    if (application->isTerminated())
         return 0;
     Form1.show();
-    return application.exec();
+    return application->exec();
 }
