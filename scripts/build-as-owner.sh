@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/run and its test (bash, as root).
 #
 #   build_as_owner BUILD_DIR [CMAKE_ARGUMENT...]

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/run and its test (bash, as root): a MariaDB server of the tool's own, for a
 # machine where none runs.
 #

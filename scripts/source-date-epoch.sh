@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build the Debian package (bash). Two builds of one commit give the
 # same bytes when every timestamp in the package is that commit's time: SOURCE_DATE_EPOCH, as
 # reproducible builds define it, unless the caller has set it. Outside a git checkout it stays unset.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/test and scripts/test-other-servers (bash).
 #
 #   timed LABEL COMMAND [ARGUMENT...]

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that show the tool without a real display (bash).
 #
 #   start_virtual_display SIZE LOG_DIR
@@ -44,6 +45,7 @@ visible_window() {
 # The same, waiting up to ten seconds for it.
 wait_window() { poll_until 100 visible_window "$1"; }
 # What the main window's title starts with, past its leading blanks.
+# shellcheck disable=SC2034 # for the scripts that source this
 main_window_title='Kvadra Sz'
 # Clicks the middle of a main window's button: click_main_window_button WINDOW Button1|Button3.
 click_main_window_button() {
