@@ -80,7 +80,7 @@ virtual_display_failed() {
 # stores its path in the variable VARIABLE: private_folder VARIABLE NAME.
 private_folder() {
     local -n folder_variable=$1
-    folder_variable=$(mktemp -d "/tmp/tavrik-$2.XXXXXX") || return 1
+    folder_variable=$(mktemp -d "${TMPDIR:-/tmp}/tavrik-$2.XXXXXX") || return 1
     virtual_display_dirs+=("$folder_variable")
 }
 
