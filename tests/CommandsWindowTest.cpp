@@ -6,6 +6,8 @@
 #include "TestServer.h"
 #include "Unit1ceate.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <optional>
@@ -46,6 +48,23 @@ bool ledgerDatabaseExists(const TestServer& server)
                           "WHERE SCHEMA_NAME = 'tavrik2010'") == "1";
 }
 
+// The cursor over the window each time a status line changes: while the command works.
+class CursorWhileReporting : public QObject {
+public:
+    explicit CursorWhileReporting(QWidget* statusLine) { statusLine->installEventFilter(this); }
+    QList<Qt::CursorShape> shapes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shapes << (cursor ? cursor->shape() : Qt::ArrowCursor);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class CommandsWindowTest : public QObject {
@@ -71,20 +90,27 @@ private slots:
         query(server, "DROP DATABASE IF EXISTS elsewhere");
     }
 
+    // The wait cursor shows while the command works, and is gone once its box asks to be closed,
+    // which stands over the main window.
     void createReportsEveryTableThenEndsTheProgramWhenTheBoxIsClosed()
     {
         auto form = startTool();
         QStringList linesWhileBoxShown;
         MessageBoxWatcher boxes(MessageBoxWatcher::Answer::FirstButton,
                                 [&] { linesWhileBoxShown = statusTexts(*form); });
+        const CursorWhileReporting cursor(form->findChild<QLabel*>(QStringLiteral("Label1")));
 
         QVERIFY(clickEndsTheProgram(*form, "Button1"));
 
+        QCOMPARE(cursor.shapes, QList<Qt::CursorShape>{Qt::WaitCursor});
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
         QCOMPARE(boxes.seen[0].title, Application::instance()->title());
         QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(boxes.seen[0].parent, form.get());
+        QVERIFY(!boxes.seen[0].waitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(linesWhileBoxShown, kReports);
         QVERIFY(!form->isVisible());
         QVERIFY(ledgerDatabaseExists(server));
@@ -104,13 +130,18 @@ private slots:
         query(server, "CREATE DATABASE tavrik2010");
         query(server, "CREATE TABLE tavrik2010.fej (fID INT)");
         MessageBoxWatcher boxes;
+        const CursorWhileReporting cursor(form->findChild<QLabel*>(QStringLiteral("Label1")));
 
         click(*form, "Button3");
 
+        QCOMPARE(cursor.shapes, QList<Qt::CursorShape>{Qt::WaitCursor});
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis törlése befejeződött. "));
         QCOMPARE(boxes.seen[0].title, Application::instance()->title());
         QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(boxes.seen[0].parent, form.get());
+        QVERIFY(!boxes.seen[0].waitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(statusTexts(*form), QStringList(11, QString()));
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label77"))->text(),
                  QStringLiteral("Törlés után az adatokat "));
@@ -207,6 +238,8 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes.seen[0].text, stopped);
+        QCOMPARE(boxes.seen[0].parent, form.get());
+        QVERIFY(!boxes.seen[0].waitCursor);
         QCOMPARE(statusTexts(*form), linesWhenStopped);
         QVERIFY(form->isVisible());
         QCOMPARE(snapshotDatabases(server, "= 'elsewhere'"), untouched);

@@ -38,18 +38,18 @@ QString Application::errorBoxText(const QString& message)
     return message;
 }
 
-void Application::runHandler(const std::function<void()>& handler)
+void Application::runHandler(QWidget* window, const std::function<void()>& handler)
 {
     try {
         handler();
     } catch (const std::exception& error) {
-        showError(error);
+        showError(window, error);
     }
 }
 
-void Application::showError(const std::exception& error)
+void Application::showError(QWidget* window, const std::exception& error)
 {
-    showErrorBox(errorBoxText(QString::fromUtf8(error.what())));
+    showErrorBox(window, errorBoxText(QString::fromUtf8(error.what())));
 }
 
 void Application::adopt(QWidget* window)
@@ -64,7 +64,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        showError(error);
+        showError(activeWindow(), error);
         return false;
     }
 }

@@ -28,10 +28,10 @@ public:
 
     QString title() const { return title_; }
 
-    // Runs an event handler; an error it raises ends it and is shown in the error box, and the
-    // program goes back to waiting for the user.
-    void runHandler(const std::function<void()>& handler);
-    void showError(const std::exception& error);
+    // Runs an event handler of a window; an error it raises ends it and is shown in the error
+    // box over that window, and the program goes back to waiting for the user.
+    void runHandler(QWidget* window, const std::function<void()>& handler);
+    void showError(QWidget* window, const std::exception& error);
 
     // Start-up was cancelled: the main window is not to be shown.
     void terminate() { terminated_ = true; }

@@ -32,18 +32,21 @@ protected:
 
 } // namespace
 
-void showPlainMessage(const QString& text)
+void showPlainMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Application::instance()->title(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, Application::instance()->title(), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
-void showErrorBox(const QString& text)
+void showErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, Application::instance()->title(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, Application::instance()->title(), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
+// At start-up: the main window is not on the screen yet, so the box has no parent.
 bool confirmWithYes(const QString& text)
 {
     ConfirmationBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 // The tool's message boxes, all captioned by the application's title but the confirmation box.
+// The boxes of a command stand over the window it ran in (its parent), wherever the desktop puts
+// windows without one.
 
 // Plain: no icon, one "OK" button.
-void showPlainMessage(const QString& text);
+void showPlainMessage(QWidget* parent, const QString& text);
 // The default error box: error icon, one OK button.
-void showErrorBox(const QString& text);
+void showErrorBox(QWidget* parent, const QString& text);
 // Caption "Confirm", question icon, a single button "&Yes". True only when Yes was pressed;
 // a box dismissed otherwise (Escape, its close box) answers false.
 bool confirmWithYes(const QString& text);

@@ -7,6 +7,7 @@
 #include "LedgerCommands.h"
 #include "MessageBoxes.h"
 #include "Unit1about.h"
+#include "WaitCursor.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -61,7 +62,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
 void onClick(QPushButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QPushButton::clicked, button,
-                     [handler = std::move(handler)] { Application::instance()->runHandler(handler); });
+                     [button, handler = std::move(handler)] {
+                         Application::instance()->runHandler(button->window(), handler);
+                     });
 }
 
 } // namespace
@@ -116,13 +119,19 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    ledger::createLedgerDatabase(ZQ0, statusLines_);
-    showPlainMessage(kCreationFinished);
+    {
+        const WaitCursor working;
+        ledger::createLedgerDatabase(ZQ0, statusLines_);
+    }
+    showPlainMessage(this, kCreationFinished);
     close();
 }
 
 void TForm1::Button3Click()
 {
-    ledger::deleteLedgerDatabase(ZQ0, statusLines_);
-    showPlainMessage(kDeletionFinished);
+    {
+        const WaitCursor working;
+        ledger::deleteLedgerDatabase(ZQ0, statusLines_);
+    }
+    showPlainMessage(this, kDeletionFinished);
 }

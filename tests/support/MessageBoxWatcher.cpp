@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace testing_support {
@@ -21,7 +23,9 @@ void MessageBoxWatcher::poll()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget(),
+                  cursor && cursor->shape() == Qt::WaitCursor};
     for (QAbstractButton* button : box->buttons())
         shown.buttons << button->text();
     seen << shown;

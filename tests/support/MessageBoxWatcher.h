@@ -14,6 +14,8 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QWidget* parent = nullptr;
+    bool waitCursor = false; // the wait cursor was still up while the box asked for an answer
 };
 
 // Watches for modal message boxes while it lives, writes down what each showed and answers it:
