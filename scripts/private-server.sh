@@ -20,6 +20,13 @@
 # Shuts down the server that answers on SOCKET if, and only if, its data is DIR/data, and waits
 # until it is gone. Says whether one was running; returns 1 when another server answers there.
 
+# Where the tool looks for the server (the client library's default socket on Debian 12), and
+# where scripts/run keeps the data of a private one.
+# shellcheck disable=SC2034 # for the scripts that source this
+machine_socket=/run/mysqld/mysqld.sock
+# shellcheck disable=SC2034
+private_server_dir=/var/lib/tavrik2010-create
+
 private_server_answers() { mariadb-admin --no-defaults --socket="$1" ping >/dev/null 2>&1; }
 
 # A value the server on SOCKET reads back to root (logged in by the socket).
@@ -50,6 +57,11 @@ start_private_server() {
         kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done
+    # A server still starting after 30 s is not left running behind the message.
+    if kill -0 "$server" 2>/dev/null; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
     echo "The private MariaDB server did not start; see $dir/error.log" >&2
     return 1
 }
