@@ -181,6 +181,8 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
         stopped = error;
     }
 
+    // Whatever stood in the ledger's place, nothing was written elsewhere through it.
+    EXPECT_EQ(testing_support::snapshotDatabases(server_, "= 'bystander'"), bystanderBefore);
     EXPECT_EQ(log.reports.size(), expected.reports);
     if (expected.code) {
         ASSERT_TRUE(stopped) << "the creation completed";
@@ -190,8 +192,6 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
         EXPECT_FALSE(stopped) << stopped->what();
         EXPECT_EQ(scalar(server_, "SELECT COUNT(*) FROM tavrik2010.partner"), "1");
     }
-    // Whatever stood in the ledger's place, nothing was written elsewhere through it.
-    EXPECT_EQ(testing_support::snapshotDatabases(server_, "= 'bystander'"), bystanderBefore);
 }
 
 // A ledger name is a view of another database's table: the server would leave it standing, and
