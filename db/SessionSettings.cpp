@@ -30,7 +30,8 @@ std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
     // lock_wait_timeout on MariaDB; on MySQL any login may bound its SELECTs (the command lock's
     // wait among them) by a max_execution_time of its own, in milliseconds.
     const SessionSetting statementBound =
-        mariadb ? SessionSetting{"max_statement_time", std::to_string(lockWait + 1), WhereLacking::LeaveOut}
+        mariadb ? SessionSetting{"max_statement_time", std::to_string(lockWait + 1),
+                                 WhereLacking::LeaveOut}
                 : SessionSetting{"max_execution_time", std::to_string((lockWait + 1) * 1000),
                                  WhereLacking::LeaveOut};
     std::vector<SessionSetting> settings = {
