@@ -275,9 +275,26 @@ TEST(Latin2Test, ConvertsEveryHungarianLetter)
         EXPECT_EQ(utf8ToLatin2(c.utf8), c.latin2) << c.utf8;
 }
 
+// Every character of latin2's upper half gives its byte; the ASCII half stays as it is.
+TEST(Latin2Test, ConvertsEveryCharacterOfLatin2)
+{
+    const std::string upperHalf =
+        "\u00A0Ą˘Ł¤ĽŚ§¨ŠŞŤŹ\u00ADŽŻ°ą˛ł´ľśˇ¸šşťź˝žżŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐ"
+        "ŃŇÓÔŐÖ×ŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőö÷řůúűüýţ˙";
+    std::string expected;
+    for (int byte = 0xA0; byte <= 0xFF; ++byte)
+        expected += static_cast<char>(byte);
+    EXPECT_EQ(utf8ToLatin2(upperHalf), expected);
+    std::string lowerHalf;
+    for (int byte = 0; byte < 0x80; ++byte)
+        lowerHalf += static_cast<char>(byte);
+    EXPECT_EQ(utf8ToLatin2(lowerHalf), lowerHalf);
+}
+
 TEST(Latin2Test, RefusesWhatLatin2CannotCarry)
 {
-    for (const char* text : {"€", "ã", "\xC3"})
+    // Not in latin2, cut short, overlong, a surrogate, a stray continuation byte.
+    for (const char* text : {"€", "ã", "\xC3", "\xC0\x80", "\xED\xA0\x80", "\x80", "a\xE2\x82"})
         EXPECT_THROW(utf8ToLatin2(text), std::invalid_argument) << text;
 }
 
