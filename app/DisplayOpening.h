@@ -1,16 +1,14 @@
 #pragma once
 
+#include "InvokingUser.h"
+
 #include <QtGlobal>
-
-#include <sys/types.h>
-
-#include <vector>
 
 // How the tool opens its display while the application object is made.
 //
 // Run through pkexec, the tool is root for the user who started it. It opens that user's display
-// as that user (effective user and groups), so the display admits it the way it admits the user
-// (a cookie, or SI:localuser) and root never has to be let in; the cookie file it names is read
+// as that user (ActAsInvokingUser), so the display admits it the way it admits the user (a
+// cookie, or SI:localuser) and root never has to be let in; the cookie file it names is read
 // with the user's rights, not root's. Root's own identity is taken back as soon as the display is
 // open.
 //
@@ -24,7 +22,6 @@ public:
     DisplayOpening& operator=(const DisplayOpening&) = delete;
 
 private:
-    bool asInvokingUser_ = false;
-    std::vector<gid_t> rootGroups_;
     QtMessageHandler previousHandler_ = nullptr;
+    ActAsInvokingUser asInvokingUser_;
 };

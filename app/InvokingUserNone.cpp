@@ -1,0 +1,5 @@
+#include "InvokingUser.h"
+
+// Windows has no pkexec: the tool runs as the user who started it, throughout.
+ActAsInvokingUser::ActAsInvokingUser() = default;
+ActAsInvokingUser::~ActAsInvokingUser() = default;
