@@ -101,6 +101,21 @@ std::string firstValue(const Rows& rows, const std::string& statement)
     return rows.front().front().value_or("");
 }
 
+// The session's current value of a setting.
+std::string sessionValue(MYSQL* handle, const std::string& variable)
+{
+    const std::string read = readStatement(variable);
+    return firstValue(send(handle, read), read);
+}
+
+// The server keeps from the session the notes the tool must read, through a setting with this
+// value that the login may not change.
+SqlError notesHidden(unsigned int code, const std::string& variable, const std::string& value,
+                     const std::string& statement)
+{
+    return SqlError(code, kSettingHidesNotes + variable + " = " + value, statement);
+}
+
 // A note that says the statement was not done as asked: a view stands where a table is to be
 // dropped, or something already stands where a table is to be created. The ordinary notes (a
 // table that was not there to drop, a database that already exists) do not count.
@@ -121,12 +136,8 @@ void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement, unsigned i
         if (saysNotDone(code))
             throw SqlError(code, note.at(2).value_or(""), statement);
     }
-    if (notes.size() < noted) {
-        const std::string read = readStatement("max_error_count");
-        throw SqlError(0, kSettingHidesNotes + std::string("max_error_count = ")
-                              + firstValue(send(handle, read), read),
-                       statement);
-    }
+    if (notes.size() < noted)
+        throw notesHidden(0, "max_error_count", sessionValue(handle, "max_error_count"), statement);
 }
 
 // Errors that say the session cannot have a setting: the server lacks it or one of its values,
@@ -147,12 +158,10 @@ void pin(MYSQL* handle, const SessionSetting& setting)
         if (setting.whereLacking == WhereLacking::UseFallback) {
             send(handle, setStatement({{setting.variable, setting.fallback, WhereLacking::Fail}}));
         } else if (setting.unusableServerValue) {
-            const std::string read = readStatement(setting.variable);
-            const std::string serverValue = firstValue(send(handle, read), read);
+            const std::string serverValue = sessionValue(handle, setting.variable);
             if (serverValue == *setting.unusableServerValue)
-                throw SqlError(error.code(),
-                               kSettingHidesNotes + setting.variable + " = " + serverValue,
-                               setStatement({setting}));
+                throw notesHidden(error.code(), setting.variable, serverValue,
+                                  setStatement({setting}));
         }
     }
 }
