@@ -206,9 +206,7 @@ TEST(ConnectionOpenTest, ForbidsAccountCreationByGrantEvenWhenTheServerAllowsIt)
 
 TEST(ConnectionOpenTest, ReportsAnUnreachableServerAsSqlError)
 {
-    ConnectionSettings settings;
-    settings.unixSocket = "/nonexistent/tavrik-test.sock";
-    Connection connection(settings);
+    Connection connection(testing_support::unreachableServer());
     try {
         connection.open();
         FAIL() << "opened a connection to nothing";

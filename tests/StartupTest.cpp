@@ -36,9 +36,7 @@ int toolConnections(const TestServer& server)
 
 ledger::ConnectionSettings noServer()
 {
-    ledger::ConnectionSettings settings;
-    settings.unixSocket = "/nonexistent/tavrik-startup-test.sock";
-    return settings;
+    return testing_support::unreachableServer();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "TestServer.h"
 
 #include <mysql.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,25 +20,6 @@ std::string readLine(const std::filesystem::path& file)
     return line;
 }
 
-std::string quoted(const std::string& word)
-{
-    std::string text = "'";
-    for (char c : word)
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
-void runScript(const std::string& action, const std::filesystem::path& state,
-               const std::vector<std::string>& serverOptions = {})
-{
-    std::string command = std::string(TAVRIK_TEST_SERVER_SCRIPT) + " " + action + " "
-                          + quoted(state.string());
-    for (const std::string& option : serverOptions)
-        command += " " + quoted(option);
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("test server script failed: " + command);
-}
-
 } // namespace
 
 TestServer TestServer::shared()
@@ -57,17 +37,13 @@ std::string TestServer::socket() const
     return readLine(state_ / "socket");
 }
 
-ledger::ConnectionSettings TestServer::settings() const
+unsigned int TestServer::port() const
 {
-    ledger::ConnectionSettings settings;
-    settings.unixSocket = socket();
-    return settings;
+    return static_cast<unsigned int>(std::stoul(readLine(state_ / "port")));
 }
 
 OwnServer::OwnServer(const std::vector<std::string>& serverOptions)
-    : TestServer(std::filesystem::temp_directory_path()
-                 / ("tavrik-own-server-" + std::to_string(::getpid()) + "-"
-                    + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+    : TestServer(ownServerFolder(this))
 {
     runScript("start", state_, serverOptions);
 }
@@ -116,14 +92,16 @@ RootConnection connectAsRoot(const TestServer& server)
 {
     RootConnection handle(mysql_init(nullptr), &mysql_close);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
-    const std::string socket = server.socket();
+    const ledger::ConnectionSettings where = server.settings();
     // The tests' own statements are read in latin2 and in a mode that MariaDB and MySQL both
     // know, with every row of an answer, whatever the server under test is configured with. The
     // tests make every account they grant to, so GRANT never has to refuse creating one.
     static const std::string readAsWritten =
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
         "NO_ENGINE_SUBSTITUTION', SESSION sql_select_limit = 18446744073709551615";
-    if (!mysql_real_connect(handle.get(), nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0)
+    if (!mysql_real_connect(handle.get(), where.host.empty() ? nullptr : where.host.c_str(), "root",
+                            nullptr, nullptr, where.port,
+                            where.unixSocket.empty() ? nullptr : where.unixSocket.c_str(), 0)
         || mysql_set_character_set(handle.get(), "latin2") != 0
         || mysql_real_query(handle.get(), readAsWritten.data(), readAsWritten.size()) != 0)
         throw std::runtime_error("test connection failed: " + std::string(mysql_error(handle.get())));

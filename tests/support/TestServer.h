@@ -19,8 +19,10 @@ public:
     // The run's shared server. Throws when the variable or the server's files are missing.
     static TestServer shared();
 
+    // How its clients reach it: on Linux its socket, on Windows (under Wine) its loopback port.
     ledger::ConnectionSettings settings() const;
     std::string socket() const;
+    unsigned int port() const;
 
 protected:
     explicit TestServer(std::filesystem::path state) : state_(std::move(state)) {}
@@ -41,6 +43,16 @@ public:
     void pause();   // SIGSTOP: connections are accepted, but nothing is answered
     void resume();  // SIGCONT
 };
+
+// Where no server answers: a socket file that does not exist on Linux; on Windows, where the tool
+// reaches servers over TCP, a loopback port nobody listens on. The client library gives both the
+// same error code (CR_CONNECTION_ERROR), and so the same message to the user.
+ledger::ConnectionSettings unreachableServer();
+
+// The platform's part of running scripts/test-server, and the folder of an own server's state.
+void runScript(const std::string& action, const std::filesystem::path& state,
+               const std::vector<std::string>& serverOptions = {});
+std::filesystem::path ownServerFolder(const void* owner);
 
 // Runs statements that put the server's shared state back (a global variable, a database or an
 // account a test made) when it goes out of scope: also when a step of the test fails or throws,
