@@ -206,13 +206,14 @@ TEST(ConnectionOpenTest, ForbidsAccountCreationByGrantEvenWhenTheServerAllowsIt)
 
 TEST(ConnectionOpenTest, ReportsAnUnreachableServerAsSqlError)
 {
-    Connection connection(testing_support::unreachableServer());
+    const auto nowhere = testing_support::unreachableServer();
+    Connection connection(nowhere.settings);
     try {
         connection.open();
         FAIL() << "opened a connection to nothing";
     } catch (const SqlError& error) {
         EXPECT_EQ(error.code(), CR_CONNECTION_ERROR);
-        EXPECT_EQ(std::string(error.what()).rfind("SQL Error: Can't connect", 0), 0u) << error.what();
+        EXPECT_EQ(std::string(error.what()).rfind(nowhere.message, 0), 0u) << error.what();
     }
     EXPECT_FALSE(connection.isOpen());
     // A statement opens the connection first and fails the same way.

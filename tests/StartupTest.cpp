@@ -34,10 +34,6 @@ int toolConnections(const TestServer& server)
         "WHERE USER = 'root' AND ID <> CONNECTION_ID()").value_or("0"));
 }
 
-ledger::ConnectionSettings noServer()
-{
-    return testing_support::unreachableServer();
-}
 
 } // namespace
 
@@ -121,7 +117,7 @@ private slots:
     {
         SplashCloser closer;
         MessageBoxWatcher boxes(MessageBoxWatcher::Answer::Escape);
-        TForm1 form(noServer());
+        TForm1 form(testing_support::unreachableServer().settings);
 
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Confirm"));
@@ -140,8 +136,7 @@ private slots:
             QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
             QCOMPARE(boxes.seen[0].title, Application::instance()->title());
             QVERIFY2(boxes.seen[0].text.startsWith(
-                         QStringLiteral("SQL Error: Can't connect to local server through socket "
-                                        "'/nonexistent/tavrik-startup-test.sock'")),
+                         QString::fromStdString(testing_support::unreachableServer().message)),
                      qPrintable(boxes.seen[0].text));
             QCOMPARE(statusTexts(form), numberedStatusLines());
             QVERIFY(form.isVisible());
@@ -153,7 +148,7 @@ private slots:
     {
         SplashCloser closer;
         MessageBoxWatcher boxes;
-        TForm1 form(noServer());
+        TForm1 form(testing_support::unreachableServer().settings);
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, kConnectionFailure);
         QVERIFY(Application::instance()->isTerminated());

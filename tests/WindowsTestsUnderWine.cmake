@@ -21,9 +21,17 @@ endif()
 list(TRANSFORM wine_dll_dirs PREPEND "Z:")
 list(JOIN wine_dll_dirs "\\;" WINE_DLL_PATH)
 
-# The suites say where they ran; the server script sets up its servers for Windows clients.
-function(windows_test_under_wine name)
+# windows_test_under_wine(NAME DRIVES_WINDOWS): the server script sets up its servers for
+# Windows clients. Wine gives a Windows program none of Linux's QT_ variables, but WINEQT_X as
+# QT_X: a window test's platform goes that way, and the wish that Qt Test write its results to
+# the output rather than to the Windows debugger, as it does where no console is attached.
+function(windows_test_under_wine name drives_windows)
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/RunsUnderWine.cpp)
     set_property(TEST ${name} APPEND PROPERTY LABELS windows)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-        "WINEPATH=${WINE_DLL_PATH}" "WINEDEBUG=-all" "TAVRIK_TEST_CLIENTS=windows")
+        "WINEPATH=${WINE_DLL_PATH}" "WINEDEBUG=-all" "TAVRIK_TEST_CLIENTS=windows"
+        "WINEQT_FORCE_STDERR_LOGGING=1")
+    if(drives_windows)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "WINEQT_QPA_PLATFORM=${TEST_QT_PLATFORM}")
+    endif()
 endfunction()

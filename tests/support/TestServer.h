@@ -46,8 +46,12 @@ public:
 
 // Where no server answers: a socket file that does not exist on Linux; on Windows, where the tool
 // reaches servers over TCP, a loopback port nobody listens on. The client library gives both the
-// same error code (CR_CONNECTION_ERROR), and so the same message to the user.
-ledger::ConnectionSettings unreachableServer();
+// same error code (CR_CONNECTION_ERROR), with its own words for each.
+struct UnreachableServer {
+    ledger::ConnectionSettings settings;
+    std::string message; // how the tool's error box begins
+};
+UnreachableServer unreachableServer();
 
 // The platform's part of running scripts/test-server, and the folder of an own server's state.
 void runScript(const std::string& action, const std::filesystem::path& state,

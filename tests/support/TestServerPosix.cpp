@@ -28,10 +28,11 @@ ledger::ConnectionSettings TestServer::settings() const
     return settings;
 }
 
-ledger::ConnectionSettings unreachableServer()
+UnreachableServer unreachableServer()
 {
-    ledger::ConnectionSettings nowhere;
-    nowhere.unixSocket = "/nonexistent/tavrik-test.sock";
+    UnreachableServer nowhere{{}, "SQL Error: Can't connect to local server through socket "
+                                  "'/nonexistent/tavrik-test.sock'"};
+    nowhere.settings.unixSocket = "/nonexistent/tavrik-test.sock";
     return nowhere;
 }
 

@@ -2,9 +2,12 @@
 // Windows client reaches a server; the server script is still the Linux one.
 #include "TestServer.h"
 
+#include <mysql.h>
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
+#include <mutex>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -57,6 +60,19 @@ int runUnixProgram(const std::vector<std::string>& arguments, const std::filesys
     throw std::runtime_error("no end of: " + commandLine);
 }
 
+// Which server a suite of the Windows build talks to, said once.
+void announce(const ledger::ConnectionSettings& where)
+{
+    MYSQL* probe = mysql_init(nullptr);
+    const bool answered = mysql_real_connect(probe, where.host.c_str(), "root", nullptr, nullptr,
+                                             where.port, nullptr, 0);
+    std::printf("server: %s at %s:%u over TCP\n",
+                answered ? mysql_get_server_info(probe) : "(no answer)", where.host.c_str(),
+                where.port);
+    std::fflush(stdout);
+    mysql_close(probe);
+}
+
 } // namespace
 
 ledger::ConnectionSettings TestServer::settings() const
@@ -64,15 +80,18 @@ ledger::ConnectionSettings TestServer::settings() const
     ledger::ConnectionSettings settings;
     settings.host = "127.0.0.1";
     settings.port = port();
+    static std::once_flag announced;
+    std::call_once(announced, announce, settings);
     return settings;
 }
 
-ledger::ConnectionSettings unreachableServer()
+UnreachableServer unreachableServer()
 {
-    // Port 1 (tcpmux) has no server on any machine the tests run on: the connection is refused.
-    ledger::ConnectionSettings nowhere;
-    nowhere.host = "127.0.0.1";
-    nowhere.port = 1;
+    // Port 1 (tcpmux) has no server on any machine the tests run on: the connection is refused
+    // (Winsock's 10061).
+    UnreachableServer nowhere{{}, "SQL Error: Can't connect to server on '127.0.0.1' (10061)"};
+    nowhere.settings.host = "127.0.0.1";
+    nowhere.settings.port = 1;
     return nowhere;
 }
 

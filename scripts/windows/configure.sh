@@ -1,0 +1,17 @@
+# shellcheck shell=bash
+# Sourced by the scripts that build for Windows.
+#
+#   configure_windows_build BUILD_DIR [CMAKE_OPTION...]
+#
+# Configures the project's Windows build in BUILD_DIR against the cached Windows dependencies
+# (scripts/windows-deps, built first where missing). Qt's build tools are this machine's Qt of
+# the same version.
+configure_windows_build() {
+    local build_dir=$1 prefixes
+    shift
+    prefixes=$(scripts/windows-deps)
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DTAVRIK_WINDOWS_PREFIX="$prefixes" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
+}
