@@ -30,8 +30,8 @@ ledger::ConnectionSettings TestServer::settings() const
 
 UnreachableServer unreachableServer()
 {
-    UnreachableServer nowhere{{}, "SQL Error: Can't connect to local server through socket "
-                                  "'/nonexistent/tavrik-test.sock'"};
+    // MariaDB's library says "to local server through socket", MySQL's "to local MySQL server".
+    UnreachableServer nowhere{{}, "SQL Error: Can't connect to local "};
     nowhere.settings.unixSocket = "/nonexistent/tavrik-test.sock";
     return nowhere;
 }
