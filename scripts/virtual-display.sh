@@ -15,7 +15,8 @@
 # OWNER can enter; nothing listens on TCP.
 #
 # visible_window TITLE and wait_window TITLE find a window by its title (a regular expression);
-# click_main_window_button clicks one of the main window's two buttons.
+# click_main_window_button clicks one of the main window's two buttons; splash_drawn FILE tells
+# whether the splash's panel is on the screen.
 #
 # On failure each start says what did not come up and returns 1. Their processes and folders go with
 # stop_virtual_display (the caller's EXIT trap).
@@ -57,6 +58,15 @@ click_main_window_button() {
     esac
     xdotool windowactivate --sync "$1" mousemove --window "$1" "$x" 84 click 1
 }
+
+# The share of the screen that the splash's silver panel covers (0 to 1), from a screenshot saved
+# as FILE; splash_drawn FILE: whether it covers a good part of the screen, as once it has shown.
+silver_share() {
+    import -window root "$1"
+    convert "$1" -fill white -opaque "rgb(192,192,192)" -fill black +opaque white \
+        -format "%[fx:mean]" info:
+}
+splash_drawn() { awk -v share="$(silver_share "$1")" 'BEGIN { exit !(share > 0.15) }'; }
 
 display_answers() { xdpyinfo >/dev/null 2>&1; }
 window_manager_ready() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; }
