@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     // Also on standard error, for whoever reads the session's log.
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
     QMessageBox box(QMessageBox::Critical, kCaption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // the detail is pkexec's own words
     box.exec();
     return 0;
 }

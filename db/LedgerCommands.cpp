@@ -6,8 +6,11 @@
 #include <mysqld_error.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ledger {
 namespace {
@@ -23,19 +26,54 @@ constexpr std::array<std::string_view, 11> kDropOrder = {
 constexpr std::string_view kViewsInTheWay =
     "A tavrik2010 adatbázisban nézet (VIEW) áll a program táblájának helyén, ezért semmi sem "
     "változott: ";
+// What the user reads when, once the tables are made, something else stands under a ledger table's
+// name (another account renamed or replaced it meanwhile): "In the tavrik2010 database something
+// else, or nothing, stands in place of the program's table: ..."
+constexpr std::string_view kNotTheLedgersTables =
+    "A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: ";
+
+// The ledger database's objects of one type, named exactly as one of the eleven tables (byte for
+// byte: where the server tells names apart by case, `Kod` is not `kod`).
+std::vector<std::string> ledgerNamesOfType(StatementRunner& runner, std::string_view type,
+                                           bool wanted)
+{
+    std::set<std::string> found;
+    for (std::string& name : runner.readColumn(ledgerObjectsStatement(type)))
+        found.insert(std::move(name));
+    std::vector<std::string> names;
+    for (const LedgerTable& table : ledgerTables())
+        if (found.count(std::string(table.name)) == (wanted ? 1U : 0U))
+            names.push_back(std::string(kLedgerDatabase) + "." + std::string(table.name));
+    return names;
+}
+
+[[noreturn]] void refuse(std::string_view message, const std::vector<std::string>& names,
+                         std::string_view type)
+{
+    std::string listed;
+    for (const std::string& name : names)
+        listed += (listed.empty() ? "" : ", ") + name;
+    throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed,
+                   joinLines(ledgerObjectsStatement(type)));
+}
 
 // A view under a ledger table's name survives the table's drop (MySQL merely notes a missing
-// table, and may keep that note from the session) and would take a seed row into whatever it
-// shows. The server is asked before anything changes; the notes of each statement still catch
-// a view made meanwhile.
+// table, and may keep that note from the session) and would stand where a table is to be made.
+// The server is asked before anything changes; the notes of each statement still catch a view
+// made meanwhile.
 void refuseViewsInTheLedgersPlace(StatementRunner& runner)
 {
-    const Statement ask = ledgerViewsStatement();
-    std::string views;
-    for (const std::string& name : runner.readColumn(ask))
-        views += (views.empty() ? "" : ", ") + std::string(kLedgerDatabase) + "." + name;
-    if (!views.empty())
-        throw SqlError(ER_WRONG_OBJECT, std::string(kViewsInTheWay) + views, joinLines(ask));
+    if (const auto views = ledgerNamesOfType(runner, "VIEW", true); !views.empty())
+        refuse(kViewsInTheWay, views, "VIEW");
+}
+
+// Whatever another account put under a ledger table's name while the command ran, the command
+// wrote nothing through it; it does not report a success it did not have either. Asked of the
+// catalogue, never by reading the tables, which would run a view's code with the caller's rights.
+void refuseAnythingButTheLedgersTables(StatementRunner& runner)
+{
+    if (const auto missing = ledgerNamesOfType(runner, "BASE TABLE", false); !missing.empty())
+        refuse(kNotTheLedgersTables, missing, "BASE TABLE");
 }
 
 } // namespace
@@ -52,10 +90,9 @@ void createLedgerDatabase(StatementRunner& runner, Progress& progress)
     runner.run(selectStatement());
     for (const LedgerTable& table : ledgerTables()) {
         runner.run(createTableStatement(table));
-        if (table.seed)
-            runner.run(seedInsertStatement(table));
         progress.report(table.statusLine, table.report);
     }
+    refuseAnythingButTheLedgersTables(runner);
 }
 
 void deleteLedgerDatabase(StatementRunner& runner, Progress& progress)

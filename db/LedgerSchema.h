@@ -15,11 +15,13 @@ struct Column {
     std::string_view definition; // the text after the name on its line
 };
 
-// A seed row's insert: the head line names the table and columns, the value line the values.
-struct SeedRow {
-    std::string_view headLine;
-    std::string_view valueLine;
+// A seed row: values (as SQL literals) for some of the table's columns; the others take their
+// defaults.
+struct SeedValue {
+    std::string_view column;
+    std::string_view value;
 };
+using SeedRow = std::vector<SeedValue>;
 
 struct LedgerTable {
     std::string_view name;
@@ -39,12 +41,14 @@ Statement grantStatement();
 Statement createDatabaseStatement();
 Statement dropDatabaseStatement();
 Statement selectStatement();
-// Reads which of the eleven table names stand as views in the ledger database.
-Statement ledgerViewsStatement();
+// Reads the names of the ledger database's objects of one type ('VIEW', 'BASE TABLE') from the
+// server's catalogue, which opens none of them.
+Statement ledgerObjectsStatement(std::string_view type);
 
+// A table with a seed row is created together with it, in one statement (CREATE TABLE ... SELECT):
+// the server holds the new name until its row is in, so nobody can put anything in its place
+// between the creation and the row.
 Statement createTableStatement(const LedgerTable& table);
 Statement dropTableStatement(const LedgerTable& table);
-// Only for a table with a seed row.
-Statement seedInsertStatement(const LedgerTable& table);
 
 } // namespace ledger

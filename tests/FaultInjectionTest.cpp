@@ -24,7 +24,7 @@ using testing_support::snapshotDatabases;
 
 namespace {
 
-constexpr std::size_t kCreationStatements = 30;
+constexpr std::size_t kCreationStatements = 26;
 
 class FaultInjectionTest : public ::testing::Test {
 protected:
@@ -133,13 +133,13 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
                 continue;
             const std::string name(table.name);
             created.insert(name);
-            const bool seeded = table.seed && sent(seedInsertStatement(table));
-            EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010." + name), seeded ? "1" : "0")
+            // A seeded table never stands without its row.
+            EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010." + name),
+                      table.seed ? "1" : "0")
                 << name;
-            // A table's status line is set once its last statement has completed; the others
-            // keep their numbers.
-            if (!table.seed || seeded)
-                reports.emplace_back(table.statusLine, std::string(table.report));
+            // A table's status line is set once its statement has completed; the others keep
+            // their numbers.
+            reports.emplace_back(table.statusLine, std::string(table.report));
         }
         EXPECT_EQ(ledgerTables(), created);
         EXPECT_EQ(log.reports, reports);

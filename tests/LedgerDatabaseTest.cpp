@@ -256,7 +256,7 @@ void expectTheLedgerDatabase(const TestServer& server)
 TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpects)
 {
     const CommandLog log = create();
-    EXPECT_EQ(log.statements.size(), 30u);
+    EXPECT_EQ(log.statements.size(), 26u);
     expectTheLedgerDatabase(server);
 }
 
@@ -321,7 +321,7 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
                                {1, "1.Fej tábla létrehozva "},
                                {2, "2.Tételek tábla létrehozva "},
                                {3, "3. Sorszám tábla létrehozva "}}));
-    EXPECT_EQ(log.statements.size(), 19u); // 15 before the tables, then fej, tetelek, sorszam + seed
+    EXPECT_EQ(log.statements.size(), 18u); // 15 before the tables, then fej, tetelek, sorszam
     EXPECT_EQ(tables(), (std::vector<std::string>{"fej", "sorszam", "tetelek"}));
 
     setGlobalMode(globalMode_);

@@ -28,12 +28,12 @@ std::string create(const std::string& table)
     return "run CREATE TABLE /*!32312 IF NOT EXISTS*/ `" + table + "`" + (table == "fej" ? "(" : " (");
 }
 
-const std::string kAskForViews =
-    "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'tavrik2010' AND "
-    "TABLE_TYPE = 'VIEW' AND TABLE_NAME IN ('fej', 'tetelek', 'sorszam', 'tavrik', 'kontir', "
-    "'kod', 'partner', 'munka', 'eloiras', 'meloiras', 'oszlopkod') ORDER BY TABLE_NAME";
+const std::string kAskForViews = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                 "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'VIEW'";
+const std::string kAskForTables = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
+                                  "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'BASE TABLE'";
 
-TEST(CreationCommandTest, AsksForViewsThenSendsThirtyStatementsInOrderAndReportsEachTable)
+TEST(CreationCommandTest, SendsTwentySixStatementsInOrderReportsEachTableAndChecksTheTables)
 {
     CommandLog log;
     createLedgerDatabase(log, log);
@@ -49,49 +49,59 @@ TEST(CreationCommandTest, AsksForViewsThenSendsThirtyStatementsInOrderAndReports
         "run " + kSelect,
         create("fej"), "report 1 1.Fej tábla létrehozva ",
         create("tetelek"), "report 2 2.Tételek tábla létrehozva ",
-        create("sorszam"),
-        "run INSERT INTO `sorszam` (`sID`,     `sJel`,   `sPkod`,  `sEsorszam`  ) VALUES",
-        "report 3 3. Sorszám tábla létrehozva ",
+        create("sorszam"), "report 3 3. Sorszám tábla létrehozva ",
         create("tavrik"), "report 4 4.Tavrik tábla létrehozva ",
-        create("kontir"),
-        "run INSERT INTO `kontir` (`kID`,    `kMegn`,  `kOkod`,`kSzorzo`   ) VALUES",
-        "report 5 5.Kontir tábla létrehozva ",
-        create("kod"), "run INSERT INTO `kod` (`dID`,`dKod`  ) VALUES",
-        "report 6 6.Kód tábla létrehozva ",
-        create("partner"),
-        "run INSERT INTO `partner` (`pID`,  `pKod`,              pBank, `pTulajnev`  ) VALUES",
-        "report 7 7. Partner tábla létrehozva ",
+        create("kontir"), "report 5 5.Kontir tábla létrehozva ",
+        create("kod"), "report 6 6.Kód tábla létrehozva ",
+        create("partner"), "report 7 7. Partner tábla létrehozva ",
         create("munka"), "report 8 8. Munka tábla létrehozva ",
         create("eloiras"), "report 9 9.Előírás tábla létrehozva ",
         create("meloiras"), "report 10 10.Munka előírás tábla létrehozva ",
         create("oszlopkod"), "report 11 11.Oszlopkód tábla létrehozva ",
+        "read " + kAskForTables,
     }));
-    EXPECT_EQ(log.statements.size(), 30u);
+    EXPECT_EQ(log.statements.size(), 26u);
 }
 
-TEST(CreationCommandTest, SeedInsertsAreTwoLinesWithTheirValues)
+// The seed row comes with its table's creation: every column named in the table's order, with
+// the seed's value or the column's default. The definition ends before the row, the statement
+// after it.
+TEST(CreationCommandTest, SeededTablesAreCreatedTogetherWithTheirRow)
 {
     CommandLog log;
     createLedgerDatabase(log, log);
-    std::vector<std::string> valueLines;
+    std::vector<std::string> lastLines;
     for (const Statement& statement : log.statements)
-        if (statement.front().rfind("INSERT", 0) == 0) {
-            ASSERT_EQ(statement.size(), 2u);
-            valueLines.push_back(statement[1]);
+        if (statement.front().rfind("CREATE TABLE", 0) == 0 && statement.back().rfind("SELECT", 0) == 0) {
+            EXPECT_EQ(statement[statement.size() - 2],
+                      ") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci");
+            lastLines.push_back(statement.back());
         }
-    EXPECT_THAT(valueLines, ElementsAre("(1, \"20100000\", \"10000\", \"10000000\")",
-                                        "(1, \"Kontiroz\", \"100\", \"1\");",
-                                        "(1, \"a1\");",
-                                        "(1, \"182101\", \"12345678-12345678\", \"Lakó\");"));
+    EXPECT_THAT(lastLines,
+                ElementsAre("SELECT 1 AS `sID`, \"20100000\" AS `sJel`, \"10000\" AS `sPkod`, "
+                            "\"10000000\" AS `sEsorszam`, \"0.00\" AS `sBank`, \"0.00\" AS `sPenz`;",
+                            "SELECT 1 AS `kID`, \"Kontiroz\" AS `kMegn`, \"100\" AS `kOkod`, "
+                            "\"1\" AS `kSzorzo`, \"\" AS `kPkod`, \"2010-01-01\" AS `kEkelt`, "
+                            "\"0.00\" AS `km2`, \"0.00\" AS `kFo`, \"0.00\" AS `kosszeg`;",
+                            "SELECT 1 AS `dID`, \"a1\" AS `dKod`;",
+                            "SELECT 1 AS `pID`, \"182101\" AS `pKod`, \"\" AS `pCim`, \"Lakó\" AS "
+                            "`pTulajnev`, \"\" AS `pTulajcim`, \"\" AS `pTulajTel`, \"\" AS "
+                            "`pTulajEmail`, \"\" AS `pCsoportos`, \"12345678-12345678\" AS `pBank`, "
+                            "\"\" AS `pBanknev`, \"0.00\" AS `pm2`, \"0\" AS `pFo`, \"0.00\" AS "
+                            "`pFeluj`, \"0.00\" AS `pUzem`, \"0.00\" AS `pTart`, "
+                            "COALESCE(NULL /*M!100201 , \"\"*/) AS `pMemo`;"));
 }
 
 TEST(CreationCommandTest, CreateStatementIsHeadColumnsPrimaryKeyAndTail)
 {
-    EXPECT_THAT(createTableStatement(ledgerTable("kod")),
-                ElementsAre("CREATE TABLE /*!32312 IF NOT EXISTS*/ `kod` (",
-                            "  `dID` INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,",
-                            "  `dKod` VARCHAR(6) collate latin2_hungarian_ci default \"\",",
-                            "  PRIMARY KEY  (`dID`)",
+    EXPECT_THAT(createTableStatement(ledgerTable("oszlopkod")),
+                ElementsAre("CREATE TABLE /*!32312 IF NOT EXISTS*/ `oszlopkod` (",
+                            "  `oID` INT(10) NOT NULL AUTO_INCREMENT,",
+                            "  `oKod` VARCHAR(6) collate latin2_hungarian_ci default \"\",",
+                            "  `oMegn` VARCHAR(45) collate latin2_hungarian_ci default \"\",",
+                            "  `oSor` VARCHAR(6) collate latin2_hungarian_ci default \"\",",
+                            "  `oOszlop` VARCHAR(6) collate latin2_hungarian_ci default \"\",",
+                            "  PRIMARY KEY  (`oID`)",
                             ") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;"));
 }
 

@@ -275,15 +275,26 @@ INSTANTIATE_TEST_SUITE_P(
                    with({kReadmeMode, "SET GLOBAL max_error_count = 20"}, kTavrikView),
                    Login::Administrator, Holder::None, stopsBeforeTheView("tavrik"),
                    stopsBeforeTheView("tavrik")},
+        // Views whose names only the server's collation would take for a ledger table's are
+        // someone else's business.
+        ServerCase{"UnrelatedViewsBesideTheTables",
+                   with({kReadmeMode}, {"CREATE DATABASE tavrik2010",
+                                        "CREATE VIEW tavrik2010.`Kod` AS SELECT 1 AS a",
+                                        "CREATE VIEW tavrik2010.`kód` AS SELECT 1 AS a"}),
+                   Login::Root, Holder::None, kCompletes, kCompletes},
         // A view made while the command runs is caught by the statements' notes...
         ServerCase{"ViewMadeMeanwhile", {kReadmeMode}, Login::Root, Holder::None,
                    kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL, kViewsInTheWay},
-        // ...or, where the server drops the note that matters, by its count of the notes.
+        // ...or, where the server drops the note that matters, by its count of the notes. MySQL
+        // repeats its deprecation notes for a table created with its row, and counts the
+        // repeats: with one note kept, the first seeded table stops it, view or none.
         ServerCase{"ViewMadeMeanwhileWithOneNoteKept",
                    {kReadmeMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,
-                   Holder::None, kStopsAtTheViewOnMariaDB, notesCutShort(5, 1), kViewsInTheWay},
-        // Without a view, deprecation notes past the limit are neither kept nor counted.
+                   Holder::None, kStopsAtTheViewOnMariaDB, notesCutShort(2, 1), kViewsInTheWay},
         ServerCase{"OneNoteKept", {kReadmeMode, "SET GLOBAL max_error_count = 1"},
+                   Login::Administrator, Holder::None, kCompletes, notesCutShort(2, 1)},
+        // With the few notes each statement gives counted and kept, it completes.
+        ServerCase{"TenNotesKept", {kReadmeMode, "SET GLOBAL max_error_count = 10"},
                    Login::Administrator, Holder::None, kCompletes, kCompletes},
         ServerCase{"TableLockHeld",
                    {kReadmeMode, "CREATE DATABASE tavrik2010",

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 
+#include <functional>
+
 using testing_support::MessageBoxWatcher;
 
 namespace {
@@ -112,6 +114,31 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A server's message may carry text that another account chose (a function's SIGNAL text,
+    // an object's name): every box shows it as it is, never as markup with images and links.
+    void everyBoxShowsItsTextAsPlainText_data()
+    {
+        QTest::addColumn<std::function<void(const QString&)>>("show");
+        QTest::newRow("plain") << std::function<void(const QString&)>(
+            [](const QString& text) { showPlainMessage(nullptr, text); });
+        QTest::newRow("error") << std::function<void(const QString&)>(
+            [](const QString& text) { showErrorBox(nullptr, text); });
+        QTest::newRow("confirmation") << std::function<void(const QString&)>(
+            [](const QString& text) { confirmWithYes(text); });
+    }
+
+    void everyBoxShowsItsTextAsPlainText()
+    {
+        QFETCH(std::function<void(const QString&)>, show);
+        const QString markup = QStringLiteral(
+            "SQL Error: <h2>Frissítés</h2><img src=\"/etc/shadow\"><a href=\"file:///root\">Tovább</a>");
+        MessageBoxWatcher boxes;
+        show(markup);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.front().text, markup);
+        QCOMPARE(boxes.seen.front().textShownAs, Qt::PlainText);
     }
 };
 

@@ -9,11 +9,23 @@
 
 namespace {
 
+// The texts come from the server too (its messages name objects that others may have made), so a
+// box never takes them for rich text: no markup, no images loaded, no links.
+class PlainTextBox : public QMessageBox {
+public:
+    PlainTextBox(Icon icon, const QString& title, const QString& text,
+                 StandardButtons buttons = NoButton, QWidget* parent = nullptr)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+};
+
 // A message box with a single button would take Escape and its close box as a press of that
 // button; here they dismiss the box without an answer.
-class ConfirmationBox : public QMessageBox {
+class ConfirmationBox : public PlainTextBox {
 public:
-    using QMessageBox::QMessageBox;
+    using PlainTextBox::PlainTextBox;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -21,7 +33,7 @@ protected:
         if (event->matches(QKeySequence::Cancel))
             reject();
         else
-            QMessageBox::keyPressEvent(event);
+            PlainTextBox::keyPressEvent(event);
     }
     // QMessageBox's own handler would press the single button; the dialog's only rejects.
     void closeEvent(QCloseEvent* event) override
@@ -34,15 +46,15 @@ protected:
 
 void showPlainMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Application::instance()->title(), text, QMessageBox::Ok,
-                    parent);
+    PlainTextBox box(QMessageBox::NoIcon, Application::instance()->title(), text, QMessageBox::Ok,
+                     parent);
     box.exec();
 }
 
 void showErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, Application::instance()->title(), text, QMessageBox::Ok,
-                    parent);
+    PlainTextBox box(QMessageBox::Critical, Application::instance()->title(), text, QMessageBox::Ok,
+                     parent);
     box.exec();
 }
 

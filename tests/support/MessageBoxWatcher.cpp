@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace testing_support {
@@ -28,6 +29,8 @@ void MessageBoxWatcher::poll()
                   cursor && cursor->shape() == Qt::WaitCursor};
     for (QAbstractButton* button : box->buttons())
         shown.buttons << button->text();
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        shown.textShownAs = label->textFormat();
     seen << shown;
     if (onShown_)
         onShown_();

@@ -16,6 +16,7 @@ struct SeenBox {
     QStringList buttons;
     QWidget* parent = nullptr;
     bool waitCursor = false; // the wait cursor was still up while the box asked for an answer
+    Qt::TextFormat textShownAs = Qt::AutoText; // how the box's label reads its text
 };
 
 // Watches for modal message boxes while it lives, writes down what each showed and answers it:

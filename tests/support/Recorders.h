@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LedgerSchema.h"
 #include "Progress.h"
 #include "Statement.h"
 
@@ -25,10 +26,18 @@ public:
         entries.push_back("run " + statement.front());
     }
 
+    // Without a runner, reads are answered as by a server where the command went undisturbed:
+    // no views, and the eleven tables once they are made.
     std::vector<std::string> readColumn(const ledger::Statement& statement) override
     {
         entries.push_back("read " + statement.front());
-        return forwardTo_ ? forwardTo_->readColumn(statement) : std::vector<std::string>{};
+        if (forwardTo_)
+            return forwardTo_->readColumn(statement);
+        std::vector<std::string> names;
+        if (statement == ledger::ledgerObjectsStatement("BASE TABLE"))
+            for (const ledger::LedgerTable& table : ledger::ledgerTables())
+                names.emplace_back(table.name);
+        return names;
     }
 
     void beginCommand() override

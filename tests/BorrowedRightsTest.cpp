@@ -1,0 +1,188 @@
+// The ledger account's password is every bookkeeper's, and the account may make views, routines
+// and renames in the ledger database. An administrator who presses "Létrehoz" again must not lend
+// it the administrator's rights: here the account swaps a view of its own into a new table's place
+// the moment that table exists (a server-side loop of renames), and the view calls a function
+// that runs with the rights of whoever writes through it.
+#include "Connection.h"
+#include "LedgerCommands.h"
+#include "Query.h"
+#include "Recorders.h"
+#include "SqlError.h"
+#include "TestServer.h"
+
+#include <mysqld_error.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+using namespace ledger;
+using testing_support::CommandLog;
+using testing_support::query;
+using testing_support::RestoreOnExit;
+using testing_support::scalar;
+using testing_support::serverVersion;
+using testing_support::TestServer;
+
+namespace {
+
+const std::string kLedgerPassword = "Konyvelo-2010";
+
+// The ledger account's preparation, after one ordinary creation: its own view waits under another
+// name, and a procedure renames it into `kontir`'s place as soon as the administrator's creation
+// has made that table.
+const std::vector<std::string> kPreparation = {
+    "DROP TABLE IF EXISTS kontir",
+    "CREATE TABLE sink (kID INT, kMegn VARCHAR(50), kOkod VARCHAR(10), kSzorzo VARCHAR(10)) "
+    "ENGINE=MyISAM",
+    "CREATE TABLE loot (line TEXT) ENGINE=MyISAM",
+    "CREATE FUNCTION pwn() RETURNS INT SQL SECURITY INVOKER MODIFIES SQL DATA\n"
+    "BEGIN INSERT INTO tavrik2010.loot VALUES (CONCAT('ran as ', CURRENT_USER())); RETURN 1; END",
+    "CREATE PROCEDURE waitswap()\n"
+    "BEGIN\n"
+    "  DECLARE ok INT DEFAULT 0; DECLARE tries INT DEFAULT 0;\n"
+    "  DECLARE CONTINUE HANDLER FOR SQLEXCEPTION SET ok = 0;\n"
+    "  WHILE tries < 30000000 DO\n"
+    "    SET ok = 1;\n"
+    "    RENAME TABLE tavrik2010.kontir TO tavrik2010.kontir_real, "
+    "tavrik2010.vprep TO tavrik2010.kontir;\n"
+    "    IF ok = 1 THEN SET tries = 30000000; END IF;\n"
+    "    SET tries = tries + 1;\n"
+    "  END WHILE;\n"
+    "END",
+    "CREATE SQL SECURITY INVOKER VIEW vprep AS SELECT kID, kMegn, kOkod, kSzorzo FROM sink "
+    "WHERE pwn() = 1 WITH CHECK OPTION",
+};
+
+// A connection of the ledger account's own, in the ledger database.
+class LedgerAccount {
+public:
+    explicit LedgerAccount(const TestServer& server)
+    {
+        const ConnectionSettings where = server.settings();
+        if (!handle_
+            || !mysql_real_connect(handle_.get(), where.host.empty() ? nullptr : where.host.c_str(),
+                                   "tavrik2010", kLedgerPassword.c_str(), "tavrik2010", where.port,
+                                   where.unixSocket.empty() ? nullptr : where.unixSocket.c_str(), 0))
+            throw std::runtime_error(std::string("the ledger account cannot log in: ")
+                                     + mysql_error(handle_.get()));
+    }
+
+    void run(const std::string& statement)
+    {
+        if (mysql_real_query(handle_.get(), statement.data(), statement.size()) != 0)
+            throw std::runtime_error(statement + ": " + mysql_error(handle_.get()));
+        if (MYSQL_RES* result = mysql_store_result(handle_.get()))
+            mysql_free_result(result);
+        while (mysql_next_result(handle_.get()) == 0) // a CALL's status
+            if (MYSQL_RES* result = mysql_store_result(handle_.get()))
+                mysql_free_result(result);
+    }
+
+    unsigned long id() { return mysql_thread_id(handle_.get()); }
+
+private:
+    std::unique_ptr<MYSQL, decltype(&mysql_close)> handle_{mysql_init(nullptr), &mysql_close};
+};
+
+// Runs the creation, and once `kontir`'s create statement has completed, lets the ledger
+// account's loop make its swap before anything else is sent: the race is always won by the
+// account, which is the worst case.
+class SwapAfterKontir final : public StatementRunner {
+public:
+    SwapAfterKontir(StatementRunner& runner, const TestServer& server)
+        : runner_(runner), server_(server) {}
+
+    void run(const Statement& statement) override
+    {
+        runner_.run(statement);
+        if (statement.front().rfind("CREATE TABLE /*!32312 IF NOT EXISTS*/ `kontir`", 0) != 0)
+            return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!swapped() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        swapSeen = swapped();
+    }
+    std::vector<std::string> readColumn(const Statement& statement) override
+    {
+        return runner_.readColumn(statement);
+    }
+    void beginCommand() override { runner_.beginCommand(); }
+    void endCommand() noexcept override { runner_.endCommand(); }
+
+    bool swapSeen = false;
+
+private:
+    bool swapped() const
+    {
+        return scalar(server_, "SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                               "TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = 'kontir_real'")
+               == "1";
+    }
+
+    StatementRunner& runner_;
+    const TestServer& server_;
+};
+
+TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothingAsTheAdministrator)
+{
+    const TestServer server = TestServer::shared();
+    std::printf("server: %s\n", serverVersion(server).c_str());
+    const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS tavrik2010",
+                                         "DROP USER IF EXISTS `tavrik2010`@`localhost`"});
+    query(server, "DROP DATABASE IF EXISTS tavrik2010");
+    query(server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
+    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY '" + kLedgerPassword + "'");
+    Connection administrator(server.settings());
+    Query tool(administrator);
+    CommandLog first(&tool);
+    createLedgerDatabase(first, first);
+
+    LedgerAccount account(server);
+    for (const std::string& statement : kPreparation)
+        account.run(statement);
+    LedgerAccount looping(server);
+    const unsigned long loop = looping.id();
+    std::thread swapper([&looping] {
+        try {
+            looping.run("CALL tavrik2010.waitswap()");
+        } catch (const std::exception&) {
+            // killed at the end, where the swap never came
+        }
+    });
+
+    SwapAfterKontir racing(tool, server);
+    CommandLog log(&racing);
+    std::optional<SqlError> stopped;
+    try {
+        createLedgerDatabase(log, log);
+    } catch (const SqlError& error) {
+        stopped = error;
+    }
+    query(server, "KILL " + std::to_string(loop)); // ends the loop where it still runs
+    swapper.join();
+
+    ASSERT_TRUE(racing.swapSeen) << "the ledger account's loop made no swap";
+    EXPECT_EQ(scalar(server, "SELECT GROUP_CONCAT(line) FROM tavrik2010.loot"), std::nullopt)
+        << "the ledger account's function ran with the administrator's rights";
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM tavrik2010.sink"), "0")
+        << "the administrator's seed row went into the ledger account's table";
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES "
+                             "WHERE GRANTEE = \"'tavrik2010'@'localhost'\" "
+                             "AND PRIVILEGE_TYPE <> 'USAGE'"),
+              "0");
+    // The creation does not claim success over a view it did not make.
+    ASSERT_TRUE(stopped) << "the creation reported success";
+    EXPECT_EQ(stopped->code(), static_cast<unsigned int>(ER_WRONG_OBJECT));
+    EXPECT_EQ(std::string(stopped->what()),
+              "SQL Error: A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: "
+              "tavrik2010.kontir");
+    EXPECT_EQ(log.reports.size(), 11u);
+}
+
+} // namespace
