@@ -5,8 +5,9 @@
 #   start_private_server DIR SOCKET [MARIADBD_OPTION...]
 #
 # Starts a server as the mysql account on the data in DIR/data (made on first use, owned by
-# mysql), listening on SOCKET and on what the options say; its pid file and error log are in DIR.
-# Returns 1, saying why, when the server does not answer.
+# mysql; DIR itself is root's), listening on SOCKET and on what the options say; its pid file and
+# error log are in DIR/data. Returns 1, saying why, when the server does not answer or when a
+# symbolic link stands where DIR or DIR/data should be.
 #
 #   provide_ledger_account SOCKET
 #
@@ -34,23 +35,49 @@ private_server_value() {
     mariadb --no-defaults --socket="$1" --batch --skip-column-names -e "$2" 2>/dev/null
 }
 
+# Runs a command as the mysql account, from a folder it may enter. setpriv execs: started with &,
+# the pid that $! gives is the command's own.
+as_mysql() { cd / && exec setpriv --reuid=mysql --regid=mysql --init-groups "$@"; }
+
+# DIR stays root's (0755): the mysql account owns DIR/data alone, and root writes nothing where
+# mysql could have put a link to a file of root's. A folder made by an older version (mysql's own)
+# is taken back; a symbolic link on the way is refused, since only someone else can have put it
+# there.
+private_server_folder() {
+    local dir=$1
+    if [ -L "$dir" ]; then
+        echo "$dir is a symbolic link, which the private server's folder never is; nothing was started." >&2
+        return 1
+    fi
+    install -d -o root -g root -m 0755 "$dir"
+    # Only root can change what stands in DIR from here on.
+    if [ -L "$dir/data" ] || { [ -e "$dir/data" ] && [ ! -d "$dir/data" ]; }; then
+        echo "$dir/data is not a folder but a link or a file, which only someone else can have put there; nothing was started." >&2
+        return 1
+    fi
+    [ -d "$dir/data" ] || install -d -o mysql -g mysql -m 0750 "$dir/data"
+}
+
 start_private_server() {
     local dir=$1 socket=$2
     shift 2
-    # The server never runs as root: it drops to mysql, which must own what it writes.
-    install -d -o mysql -g mysql -m 0750 "$dir"
+    private_server_folder "$dir" || return 1
     install -d -o mysql -g root -m 0755 "$(dirname "$socket")"
     if [ ! -d "$dir/data/mysql" ]; then
+        # Whatever stood under the log's name goes: the file is root's own from here on.
+        rm -f "$dir/install.log"
         # --force: go on where the host name cannot be looked up; the accounts are for localhost only.
-        if ! mariadb-install-db --no-defaults --user=mysql --datadir="$dir/data" \
-            --auth-root-authentication-method=socket --skip-test-db --force \
+        if ! (as_mysql mariadb-install-db --no-defaults --user=mysql --datadir="$dir/data" \
+            --auth-root-authentication-method=socket --skip-test-db --force) \
             >"$dir/install.log" 2>&1; then
             echo "The private MariaDB server's data could not be made; see $dir/install.log" >&2
             return 1
         fi
     fi
-    mariadbd --no-defaults --user=mysql --datadir="$dir/data" --socket="$socket" \
-        --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" "$@" </dev/null >/dev/null 2>&1 &
+    # The server's own files (its pid file and error log) are in its data folder, written as mysql.
+    (as_mysql mariadbd --no-defaults --datadir="$dir/data" --socket="$socket" \
+        --pid-file="$dir/data/mariadbd.pid" --log-error="$dir/data/error.log" "$@") \
+        </dev/null >/dev/null 2>&1 &
     local server=$!
     for _ in $(seq 300); do
         private_server_answers "$socket" && return 0
@@ -62,7 +89,7 @@ start_private_server() {
         kill "$server" 2>/dev/null || true
         wait "$server" 2>/dev/null || true
     fi
-    echo "The private MariaDB server did not start; see $dir/error.log" >&2
+    echo "The private MariaDB server did not start; see $dir/data/error.log" >&2
     return 1
 }
 
@@ -111,6 +138,6 @@ stop_private_server() {
         fi
         sleep 0.1
     done
-    echo "The private MariaDB server did not stop within 30 s; see $dir/error.log" >&2
+    echo "The private MariaDB server did not stop within 30 s; see $dir/data/error.log" >&2
     return 1
 }
