@@ -16,3 +16,9 @@ private:
     bool switched_ = false;
     std::vector<unsigned int> rootGroups_;
 };
+
+// As root, the pointer's cursors come from the system's icon folders and their default theme
+// only. The display's resources (Xcursor.theme) are the desktop user's to set, and a theme named
+// there as a path would have root read the user's files; so would the variables that name themes
+// and folders. Called before the application object is made.
+void useTheSystemsCursorsAsRoot();

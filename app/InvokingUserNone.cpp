@@ -3,3 +3,6 @@
 // Windows has no pkexec: the tool runs as the user who started it, throughout.
 ActAsInvokingUser::ActAsInvokingUser() = default;
 ActAsInvokingUser::~ActAsInvokingUser() = default;
+
+// Windows loads cursors from no theme a user names.
+void useTheSystemsCursorsAsRoot() {}

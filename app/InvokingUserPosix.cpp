@@ -74,3 +74,12 @@ ActAsInvokingUser::~ActAsInvokingUser()
                     && setgroups(rootGroups.size(), rootGroups.data()) == 0,
                 "Tavrik2010_Create: cannot return to root");
 }
+
+void useTheSystemsCursorsAsRoot()
+{
+    if (getuid() != 0 && geteuid() != 0)
+        return;
+    // libXcursor takes these before the display's resources.
+    setenv("XCURSOR_PATH", "/usr/share/icons:/usr/share/pixmaps", 1);
+    setenv("XCURSOR_THEME", "default", 1);
+}

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "DisplayOpening.h"
+#include "InvokingUser.h"
 #include "Unit1ceate.h"
 
 #include <optional>
@@ -12,6 +13,7 @@ int main(int, char**)
     int argumentCount = 1;
     char programName[] = "Tavrik2010_Create";
     char* arguments[] = {programName, nullptr};
+    useTheSystemsCursorsAsRoot();
     std::optional<Application> application;
     {
         const DisplayOpening opening;
