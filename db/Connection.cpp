@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "Latin2.h"
+#include "LoginPlugins.h"
 #include "ServerCodes.h"
 #include "SessionSettings.h"
 #include "SqlError.h"
@@ -186,6 +187,8 @@ Connection::Handle Connection::connect(const std::string& database) const
     if (mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect) != 0)
         fail(handle.get(), {});
 #endif
+    if (!holdToTheToolsLoginPlugins(handle.get()))
+        fail(handle.get(), {});
     const unsigned int connectTimeout = settings_.connectTimeoutSeconds;
     const unsigned int noAnswer = settings_.noAnswerSeconds;
     if (mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, kCharacterSet) != 0

@@ -1,0 +1,72 @@
+#include "LoginPlugins.h"
+
+#ifdef LIBMARIADB
+#include <mariadb_version.h>
+
+#include <mutex>
+#include <string>
+#endif
+
+namespace ledger {
+
+#ifdef LIBMARIADB
+namespace {
+
+// MYSQL_CLIENT_AUTHENTICATION_PLUGIN: the header that names it needs others Debian does not ship.
+constexpr int kAuthenticationPlugin = 2;
+
+// A password (the tests' accounts, MySQL's default), ed25519 and Windows' own sign-in (gssapi);
+// the socket's login needs no client plugin. Not the dialog (the tool answers no questions) nor
+// the clear password.
+constexpr const char* kLoginPlugins[] = {"mysql_native_password", "caching_sha2_password",
+                                         "sha256_password", "client_ed25519", "auth_gssapi_client"};
+
+// A folder under the null device: no path that starts there reaches a file, whatever ".." follow.
+// Windows takes a \\?\ path as it stands, without folding "..".
+#ifdef _WIN32
+constexpr const char* kNoPluginFolder = "\\\\?\\NUL";
+#else
+constexpr const char* kNoPluginFolder = "/dev/null";
+#endif
+
+std::string allowedList()
+{
+    std::string list;
+    for (const char* name : kLoginPlugins)
+        list += (list.empty() ? "" : ",") + std::string(name);
+    return list;
+}
+
+// Once per process, from the client library's own folder (never one a variable names). A plugin
+// that is built in, or that this installation lacks, is simply not loaded again.
+void loadTheAllowedPlugins()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        MYSQL* loader = mysql_init(nullptr);
+        if (!loader)
+            return;
+        mysql_optionsv(loader, MYSQL_PLUGIN_DIR, MARIADB_PLUGINDIR);
+        for (const char* name : kLoginPlugins)
+            mysql_load_plugin(loader, name, kAuthenticationPlugin, 0);
+        mysql_close(loader);
+    });
+}
+
+} // namespace
+
+bool holdToTheToolsLoginPlugins(MYSQL* handle)
+{
+    loadTheAllowedPlugins();
+    static const std::string allowed = allowedList();
+    return mysql_optionsv(handle, MARIADB_OPT_RESTRICTED_AUTH, allowed.c_str()) == 0
+           && mysql_optionsv(handle, MYSQL_PLUGIN_DIR, kNoPluginFolder) == 0;
+}
+#else
+bool holdToTheToolsLoginPlugins(MYSQL*)
+{
+    return true;
+}
+#endif
+
+} // namespace ledger
