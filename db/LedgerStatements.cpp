@@ -27,7 +27,7 @@ std::string seedValue(const LedgerTable& table, const Column& column)
     const std::size_t at = lowered.rfind(kDefault);
     if (at == std::string::npos)
         throw std::logic_error("column " + std::string(column.name) + " has no default");
-    const std::string literal(column.definition.substr(at + kDefault.size()));
+    std::string literal(column.definition.substr(at + kDefault.size()));
     // MySQL keeps no written default for a BLOB (it drops it with a warning), so an insert leaves
     // it NULL; MariaDB keeps it. Only MariaDB reads its own executable comments (/*M!...*/).
     if (lowered.rfind("blob", 0) == 0)
