@@ -1,9 +1,11 @@
 // How close the tool comes to the server's own speed: the creation command through our runner
-// against the same 30 statements sent with the bare C API, the opening of the connection, and the
-// round trips a command adds to its statements (the command lock, the idle connection's ping).
+// against the same 26 statements sent with the bare C API, the opening of the connection, and the
+// round trips a command adds to its statements (the command lock, the idle connection's ping, the
+// catalogue's reads of the ledger's views before and of its tables after).
 // Run by scripts/bench against a private server (TAVRIK_TEST_SERVER names its state folder).
 #include "Connection.h"
 #include "LedgerCommands.h"
+#include "LedgerSchema.h"
 #include "Latin2.h"
 #include "Query.h"
 #include "Recorders.h"
@@ -130,6 +132,20 @@ void command_turn(benchmark::State& state)
     }
 }
 
+// What the creation adds to read the ledger database's objects of one type from the catalogue: it
+// does so twice (views before, tables after).
+void catalogue_read(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    prepareServer(server);
+    Connection connection(server.settings());
+    Query runner(connection);
+    NoProgress progress;
+    createLedgerDatabase(runner, progress);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runner.readColumn(ledgerObjectsStatement("BASE TABLE")));
+}
+
 // What a command adds after the window sat idle for more than a second: one ping.
 void idle_check_raw(benchmark::State& state)
 {
@@ -151,5 +167,6 @@ BENCHMARK(connect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(connect_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(command_turn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(idle_check_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(catalogue_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();
