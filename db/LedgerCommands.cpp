@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace ledger {
 namespace {
@@ -32,29 +31,23 @@ constexpr std::string_view kViewsInTheWay =
 constexpr std::string_view kNotTheLedgersTables =
     "A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: ";
 
-// The ledger database's objects of one type, named exactly as one of the eleven tables (byte for
-// byte: where the server tells names apart by case, `Kod` is not `kod`).
-std::vector<std::string> ledgerNamesOfType(StatementRunner& runner, std::string_view type,
-                                           bool wanted)
+// Reads the ledger database's objects of one type and refuses, naming them, the ledger names that
+// stand (or, where `mustStand`, do not stand) among them. Names are compared byte for byte: where
+// the server tells names apart by case, `Kod` is not `kod`.
+void refuseLedgerNames(StatementRunner& runner, std::string_view type, bool mustStand,
+                       std::string_view message)
 {
+    const Statement ask = ledgerObjectsStatement(type);
     std::set<std::string> found;
-    for (std::string& name : runner.readColumn(ledgerObjectsStatement(type)))
+    for (std::string& name : runner.readColumn(ask))
         found.insert(std::move(name));
-    std::vector<std::string> names;
-    for (const LedgerTable& table : ledgerTables())
-        if (found.count(std::string(table.name)) == (wanted ? 1U : 0U))
-            names.push_back(std::string(kLedgerDatabase) + "." + std::string(table.name));
-    return names;
-}
-
-[[noreturn]] void refuse(std::string_view message, const std::vector<std::string>& names,
-                         std::string_view type)
-{
     std::string listed;
-    for (const std::string& name : names)
-        listed += (listed.empty() ? "" : ", ") + name;
-    throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed,
-                   joinLines(ledgerObjectsStatement(type)));
+    for (const LedgerTable& table : ledgerTables())
+        if ((found.count(std::string(table.name)) == 1) != mustStand)
+            listed += (listed.empty() ? "" : ", ") + std::string(kLedgerDatabase) + "."
+                      + std::string(table.name);
+    if (!listed.empty())
+        throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed, joinLines(ask));
 }
 
 // A view under a ledger table's name survives the table's drop (MySQL merely notes a missing
@@ -63,8 +56,7 @@ std::vector<std::string> ledgerNamesOfType(StatementRunner& runner, std::string_
 // made meanwhile.
 void refuseViewsInTheLedgersPlace(StatementRunner& runner)
 {
-    if (const auto views = ledgerNamesOfType(runner, "VIEW", true); !views.empty())
-        refuse(kViewsInTheWay, views, "VIEW");
+    refuseLedgerNames(runner, "VIEW", false, kViewsInTheWay);
 }
 
 // Whatever another account put under a ledger table's name while the command ran, the command
@@ -72,8 +64,7 @@ void refuseViewsInTheLedgersPlace(StatementRunner& runner)
 // catalogue, never by reading the tables, which would run a view's code with the caller's rights.
 void refuseAnythingButTheLedgersTables(StatementRunner& runner)
 {
-    if (const auto missing = ledgerNamesOfType(runner, "BASE TABLE", false); !missing.empty())
-        refuse(kNotTheLedgersTables, missing, "BASE TABLE");
+    refuseLedgerNames(runner, "BASE TABLE", true, kNotTheLedgersTables);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // that runs with the rights of whoever writes through it.
 #include "Connection.h"
 #include "LedgerCommands.h"
+#include "LedgerSchema.h"
 #include "Query.h"
 #include "Recorders.h"
 #include "SqlError.h"
@@ -22,6 +23,7 @@
 #include <thread>
 
 using namespace ledger;
+using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
 using testing_support::query;
 using testing_support::RestoreOnExit;
@@ -90,44 +92,18 @@ private:
     std::unique_ptr<MYSQL, decltype(&mysql_close)> handle_{mysql_init(nullptr), &mysql_close};
 };
 
-// Runs the creation, and once `kontir`'s create statement has completed, lets the ledger
-// account's loop make its swap before anything else is sent: the race is always won by the
-// account, which is the worst case.
-class SwapAfterKontir final : public StatementRunner {
-public:
-    SwapAfterKontir(StatementRunner& runner, const TestServer& server)
-        : runner_(runner), server_(server) {}
-
-    void run(const Statement& statement) override
-    {
-        runner_.run(statement);
-        if (statement.front().rfind("CREATE TABLE /*!32312 IF NOT EXISTS*/ `kontir`", 0) != 0)
-            return;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!swapped() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        swapSeen = swapped();
-    }
-    std::vector<std::string> readColumn(const Statement& statement) override
-    {
-        return runner_.readColumn(statement);
-    }
-    void beginCommand() override { runner_.beginCommand(); }
-    void endCommand() noexcept override { runner_.endCommand(); }
-
-    bool swapSeen = false;
-
-private:
-    bool swapped() const
-    {
-        return scalar(server_, "SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                               "TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = 'kontir_real'")
-               == "1";
-    }
-
-    StatementRunner& runner_;
-    const TestServer& server_;
-};
+// The statement the creation sends right after `kontir`'s create, counted from 0 as
+// ActBeforeStatement counts.
+std::size_t statementAfterKontir()
+{
+    CommandLog all;
+    createLedgerDatabase(all, all);
+    const Statement kontir = createTableStatement(ledgerTable("kontir"));
+    for (std::size_t at = 0; at < all.statements.size(); ++at)
+        if (all.statements[at] == kontir)
+            return at + 1;
+    throw std::logic_error("the creation makes no kontir");
+}
 
 TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothingAsTheAdministrator)
 {
@@ -156,7 +132,20 @@ TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothing
         }
     });
 
-    SwapAfterKontir racing(tool, server);
+    // Once `kontir` is made, the account's loop makes its swap before anything else is sent: the
+    // race is always won by the account, which is the worst case.
+    bool swapSeen = false;
+    const auto swapped = [&server] {
+        return scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                              "TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = 'kontir_real'")
+               == "1";
+    };
+    ActBeforeStatement racing(tool, statementAfterKontir(), [&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!swapped() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        swapSeen = swapped();
+    });
     CommandLog log(&racing);
     std::optional<SqlError> stopped;
     try {
@@ -167,7 +156,7 @@ TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothing
     query(server, "KILL " + std::to_string(loop)); // ends the loop where it still runs
     swapper.join();
 
-    ASSERT_TRUE(racing.swapSeen) << "the ledger account's loop made no swap";
+    ASSERT_TRUE(swapSeen) << "the ledger account's loop made no swap";
     EXPECT_EQ(scalar(server, "SELECT GROUP_CONCAT(line) FROM tavrik2010.loot"), std::nullopt)
         << "the ledger account's function ran with the administrator's rights";
     EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM tavrik2010.sink"), "0")
