@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -16,20 +17,26 @@ constexpr const char* kNeedsGraphicalSession =
 
 // Qt's own warnings while the display opens: shown once it is open, left out where the tool
 // ends for the lack of one (they would tell the same in several lines of Qt's).
+// Qt may warn from its xcb event thread as well as from the main one.
 struct HeldWarning {
     QtMsgType type;
     QString message;
 };
-std::vector<HeldWarning>& heldWarnings()
+struct HeldWarnings {
+    std::mutex lock;
+    std::vector<HeldWarning> warnings;
+};
+HeldWarnings& heldWarnings()
 {
-    static std::vector<HeldWarning> held;
+    static HeldWarnings held;
     return held;
 }
 
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtFatalMsg) {
-        heldWarnings().push_back({type, message});
+        const std::lock_guard<std::mutex> guard(heldWarnings().lock);
+        heldWarnings().warnings.push_back({type, message});
         return;
     }
     // Qt ends the same way where no platform plugin could open a display, and for its own other
@@ -51,7 +58,11 @@ DisplayOpening::DisplayOpening()
 DisplayOpening::~DisplayOpening()
 {
     qInstallMessageHandler(previousHandler_);
-    for (const HeldWarning& warning : heldWarnings())
+    std::vector<HeldWarning> warnings;
+    {
+        const std::lock_guard<std::mutex> guard(heldWarnings().lock);
+        warnings.swap(heldWarnings().warnings);
+    }
+    for (const HeldWarning& warning : warnings)
         qt_message_output(warning.type, QMessageLogContext(), warning.message);
-    heldWarnings().clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <memory>
 
 // Run through pkexec, the tool is root for the user who started it. While this lives, the
 // process acts as that user (effective user, group and groups), and is root again afterwards;
@@ -9,12 +9,14 @@ class ActAsInvokingUser {
 public:
     ActAsInvokingUser();
     ~ActAsInvokingUser();
+    ActAsInvokingUser(ActAsInvokingUser&&) = delete;
+    ActAsInvokingUser& operator=(ActAsInvokingUser&&) = delete;
     ActAsInvokingUser(const ActAsInvokingUser&) = delete;
     ActAsInvokingUser& operator=(const ActAsInvokingUser&) = delete;
 
 private:
-    bool switched_ = false;
-    std::vector<unsigned int> rootGroups_;
+    struct Root; // what the process was before the switch, in the platform's own types
+    std::unique_ptr<Root> root_;
 };
 
 // As root, the pointer's cursors come from the system's icon folders and their default theme

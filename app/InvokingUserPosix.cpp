@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,11 @@ void mustSucceed(bool succeeded, const char* what)
 
 } // namespace
 
+struct ActAsInvokingUser::Root {
+    gid_t group;
+    std::vector<gid_t> groups;
+};
+
 ActAsInvokingUser::ActAsInvokingUser()
 {
     const std::optional<uid_t> user = invokingUser();
@@ -51,15 +57,16 @@ ActAsInvokingUser::ActAsInvokingUser()
         return;
     const passwd* account = getpwuid(*user);
     const gid_t group = account ? account->pw_gid : static_cast<gid_t>(*user);
+    auto root = std::make_unique<Root>();
+    root->group = getegid();
     const int groups = getgroups(0, nullptr);
     mustSucceed(groups >= 0, "Tavrik2010_Create: getgroups");
-    std::vector<gid_t> rootGroups(static_cast<std::size_t>(groups));
-    mustSucceed(getgroups(groups, rootGroups.data()) == groups, "Tavrik2010_Create: getgroups");
-    rootGroups_.assign(rootGroups.begin(), rootGroups.end());
+    root->groups.resize(static_cast<std::size_t>(groups));
+    mustSucceed(getgroups(groups, root->groups.data()) == groups, "Tavrik2010_Create: getgroups");
     // Groups first: once the effective user is not root, they cannot be changed.
     mustSucceed(setgroups(1, &group) == 0 && setegid(group) == 0 && seteuid(*user) == 0,
                 "Tavrik2010_Create: cannot act as the user who started it");
-    switched_ = true;
+    root_ = std::move(root);
     // Qt refuses to start where the effective user is not the real one, as in a setuid program;
     // here it is the other way round, and only for a while.
     QCoreApplication::setSetuidAllowed(true);
@@ -67,11 +74,10 @@ ActAsInvokingUser::ActAsInvokingUser()
 
 ActAsInvokingUser::~ActAsInvokingUser()
 {
-    if (!switched_)
+    if (!root_)
         return;
-    const std::vector<gid_t> rootGroups(rootGroups_.begin(), rootGroups_.end());
-    mustSucceed(seteuid(0) == 0 && setegid(0) == 0
-                    && setgroups(rootGroups.size(), rootGroups.data()) == 0,
+    mustSucceed(seteuid(0) == 0 && setegid(root_->group) == 0
+                    && setgroups(root_->groups.size(), root_->groups.data()) == 0,
                 "Tavrik2010_Create: cannot return to root");
 }
 

@@ -2,10 +2,11 @@
 // root: the menu entry has no terminal, and a message on standard error reaches nobody. It runs
 // as the user who clicked the menu entry, never as root.
 //   tavrik2010-create-notice no-agent|not-authorized|failed [DETAIL]
+#include "Application.h"
 #include "FormFont.h"
+#include "MessageBoxes.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QString>
 
 #include <cstdio>
@@ -13,7 +14,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Tavrik2010_create");
+// The tool's own boxes' caption: the tool's title, not this program's.
+const QString kCaption = Application::titleFromExecutable(QStringLiteral(TAVRIK_TOOL_FILE_NAME));
 
 const std::map<QString, QString> kReasons = {
     // "Starting the program needs an administrator's rights, but this session has no program to
@@ -51,8 +53,6 @@ int main(int argc, char** argv)
         text += u'\n' + arguments.mid(1).join(u' ');
     // Also on standard error, for whoever reads the session's log.
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-    QMessageBox box(QMessageBox::Critical, kCaption, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText); // the detail is pkexec's own words
-    box.exec();
+    showErrorBox(nullptr, kCaption, text); // plain text: the detail is pkexec's own words
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <errmsg.h>
 #include <mysqld_error.h>
 
+#include <charconv>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -36,6 +37,14 @@ constexpr auto kIdleBeforeCheck = std::chrono::seconds(1);
 // What the user reads when an answer lacks the row the tool reads: "The server's answer to this
 // statement held no row: ..."
 constexpr const char* kNoRowInAnswer = "A szerver válasza nem tartalmazott sort erre: ";
+// What the user reads when the server sends something else where a number belongs: "The server's
+// answer holds no number where one belongs: ..."
+constexpr const char* kNotANumber = "A szerver válaszában szám helyén más áll: ";
+// What the user reads when the server does not answer the command lock's request with yes or no
+// (the wait was killed, or the server failed): "The server did not answer the program's request
+// to work on it alone; try again."
+constexpr const char* kNoLockAnswer =
+    "A szerver nem válaszolt a program kérésére, hogy egyedül dolgozhasson rajta; próbálja újra";
 // What the user reads when the server keeps a setting that hides its notes and will not let this
 // login change it: "The server's setting hides the notes the program must see, and this login
 // may not change it: ..."
@@ -125,17 +134,32 @@ bool saysNotDone(unsigned int code)
     return code == kNoteIsAView || code == ER_TABLE_EXISTS_ERROR;
 }
 
+// A number the server sent (a note's code): anything else is an error of the tool's own, not a
+// crash.
+unsigned int serverNumber(const std::optional<std::string>& text, const std::string& statement)
+{
+    unsigned int number = 0;
+    const std::string& digits = text.value_or("");
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        throw SqlError(0, kNotANumber + digits, statement);
+    return number;
+}
+
 // The server counted `noted` notes and warnings. One that says the statement was not done stops
 // the command; so does a count larger than the notes the server kept to show (its
 // max_error_count, which MySQL keeps to administrators), since the one that matters may be among
-// those it dropped.
+// those it dropped. Whatever fails here failed for the statement that ran.
 void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement, unsigned int noted)
 {
-    const Rows notes = send(handle, "SHOW WARNINGS");
+    const Rows notes = send(handle, "SHOW WARNINGS", statement);
     for (const auto& note : notes) {
-        const unsigned int code = note.at(1) ? std::stoul(*note.at(1)) : 0;
+        // Level, Code, Message
+        if (note.size() < 3)
+            throw SqlError(0, kNoRowInAnswer + std::string("SHOW WARNINGS"), statement);
+        const unsigned int code = serverNumber(note[1], statement);
         if (saysNotDone(code))
-            throw SqlError(code, note.at(2).value_or(""), statement);
+            throw SqlError(code, note[2].value_or(""), statement);
     }
     if (notes.size() < noted)
         throw notesHidden(0, "max_error_count", sessionValue(handle, "max_error_count"), statement);
@@ -158,9 +182,10 @@ void pin(MYSQL* handle, const SessionSetting& setting)
             throw;
         if (setting.whereLacking == WhereLacking::UseFallback) {
             send(handle, setStatement({{setting.variable, setting.fallback, WhereLacking::Fail}}));
-        } else if (setting.unusableServerValue) {
+        } else if (setting.hidesNotes && error.code() != ER_UNKNOWN_SYSTEM_VARIABLE) {
+            // The server knows the setting but keeps its own value: it must not hide the notes.
             const std::string serverValue = sessionValue(handle, setting.variable);
-            if (serverValue == *setting.unusableServerValue)
+            if (setting.hidesNotes(serverValue))
                 throw notesHidden(error.code(), setting.variable, serverValue,
                                   setStatement({setting}));
         }
@@ -240,16 +265,20 @@ void Connection::prepareSession(MYSQL* handle) const
     // LIMIT 1: the server's sql_select_limit is not pinned yet, and may be 0.
     const std::string readMode = "SELECT @@SESSION.sql_mode LIMIT 1";
     const std::string serverMode = firstValue(send(handle, readMode), readMode);
-    const std::vector<SessionSetting> settings =
-        sessionSettings(serverMode, mysql_get_server_info(handle), settings_.lockWaitSeconds);
+    std::vector<SessionSetting> everyServers;
+    std::vector<SessionSetting> someServers;
+    for (SessionSetting& setting : sessionSettings(serverMode, settings_.lockWaitSeconds))
+        (setting.knownToSomeServers ? someServers : everyServers).push_back(std::move(setting));
     try {
-        send(handle, setStatement(settings)); // all in one round trip where the server knows them
+        send(handle, setStatement(everyServers)); // in one round trip where the server takes them
     } catch (const SqlError& error) {
         if (!saysSessionCannotSet(error.code()))
             throw;
-        for (const SessionSetting& setting : settings)
+        for (const SessionSetting& setting : everyServers)
             pin(handle, setting);
     }
+    for (const SessionSetting& setting : someServers)
+        pin(handle, setting);
 }
 
 void Connection::close() noexcept
@@ -269,10 +298,19 @@ void Connection::beginCommand()
     const std::string takeLock = "SELECT GET_LOCK(" + std::string(kCommandLock) + ", "
                                  + std::to_string(lockWaitTimeoutSeconds(settings_.lockWaitSeconds))
                                  + ")";
-    std::string answer;
-    exchange([&](MYSQL* handle) { answer = firstValue(send(handle, takeLock), takeLock); });
-    if (answer != "1")
+    std::optional<std::string> answer;
+    exchange([&](MYSQL* handle) {
+        const Rows rows = send(handle, takeLock);
+        if (rows.empty() || rows.front().empty())
+            throw SqlError(0, kNoRowInAnswer + takeLock, takeLock);
+        answer = rows.front().front();
+    });
+    // 1: the lock is the tool's; 0: the wait ran out; NULL: the server gave up on it (an
+    // administrator killed the wait, or an error).
+    if (answer == "0")
         throw SqlError(ER_LOCK_WAIT_TIMEOUT, kAnotherCopyAtWork, takeLock);
+    if (answer != "1")
+        throw SqlError(0, kNoLockAnswer, takeLock);
 }
 
 void Connection::endCommand() noexcept
@@ -284,7 +322,9 @@ void Connection::endCommand() noexcept
     try {
         exchange([&](MYSQL* handle) { send(handle, releaseLock); });
     } catch (const std::exception&) {
-        // A connection that fails here is closed, and the server releases the lock with it.
+        // Whatever failed, the lock may still be held: the connection is closed, and the server
+        // releases the lock with it.
+        close();
     }
 }
 

@@ -20,8 +20,11 @@ class Connection {
 public:
     explicit Connection(ConnectionSettings settings = {});
 
-    Connection(Connection&&) noexcept = default;
-    Connection& operator=(Connection&&) noexcept = default;
+    // Queries keep a reference to their connection: it stays where it was made.
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Connection(Connection&&) = delete;
+    Connection& operator=(Connection&&) = delete;
 
     // Throws SqlError when the server cannot be reached, refuses the login or does not answer
     // within the connect timeout.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +11,7 @@ namespace ledger {
 // to let this login set it (MySQL restricts some session settings to administrators).
 enum class WhereLacking {
     Fail,        // the error is reported: the tool cannot work safely without it
-    LeaveOut,    // the server's own value serves (but see SessionSetting::unusableServerValue)
+    LeaveOut,    // the server's own value serves (but see SessionSetting::hidesNotes)
     UseFallback, // the fallback value is set instead
 };
 
@@ -20,9 +20,12 @@ struct SessionSetting {
     std::string value; // as SQL: a number or a quoted text
     WhereLacking whereLacking;
     std::string fallback = {};
-    // LeaveOut only: a value of the server's own that would hide what the session must see.
-    // Where the setting is left out and the session holds this value, the tool refuses to go on.
-    std::optional<std::string> unusableServerValue = std::nullopt;
+    // LeaveOut only: whether a value of the server's own would hide what the session must see.
+    // Where the setting is left out and the session's value does, the tool refuses to go on.
+    std::function<bool(const std::string& serverValue)> hidesNotes = nullptr;
+    // Known to one family of servers only (MariaDB or MySQL): set on its own, so that the others'
+    // refusal costs nothing else.
+    bool knownToSomeServers = false;
 };
 
 // Lock waits on the server end a second before the tool's lock-wait bound, so that they end with
@@ -30,10 +33,10 @@ struct SessionSetting {
 unsigned int lockWaitTimeoutSeconds(unsigned int lockWaitBoundSeconds);
 
 // The settings the tool's session pins whatever the server's defaults, from the server's own
-// SQL mode, the version its greeting announced (MariaDB and MySQL name the statement bound
-// differently) and the tool's lock-wait bound.
+// SQL mode and the tool's lock-wait bound. Where MariaDB and MySQL name a setting differently,
+// both names are in the list: which one a server knows is what it accepts, never the version
+// text it announces (administrators set that to what an application expects to see).
 std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
-                                            std::string_view serverVersion,
                                             unsigned int lockWaitBoundSeconds);
 
 // "SET SESSION a = 1, SESSION b = 'x'": the given settings at their values, in one statement.

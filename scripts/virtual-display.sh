@@ -45,18 +45,28 @@ visible_window() {
 }
 # The same, waiting up to ten seconds for it.
 wait_window() { poll_until 100 visible_window "$1"; }
-# What the main window's title starts with, past its leading blanks.
+# Facts of the tool's windows, read from the one place in its sources that sets each.
+virtual_display_sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The text of the string literal that NAME is set to in FILE (a path under the sources).
+source_literal() {
+    sed -n "s/.*$2 = .*QStringLiteral(\"\([^\"]*\)\").*/\1/p" "$virtual_display_sources/$1" | head -n 1
+}
+# What the main window's title starts with, past its leading blanks, as far as it is ASCII: a
+# pattern that does not depend on how a search tool reads accented letters.
 # shellcheck disable=SC2034 # for the scripts that source this
-main_window_title='Kvadra Sz'
-# Clicks the middle of a main window's button: click_main_window_button WINDOW Button1|Button3.
+main_window_title=$(source_literal ui/Unit1ceate.cpp kTitle | LC_ALL=C sed 's/[^ -~].*//')
+# The confirmation box's title, as a whole-title pattern.
+# shellcheck disable=SC2034 # for the scripts that source this
+confirm_box_title="^$(source_literal ui/MessageBoxes.cpp kConfirmationCaption)\$"
+# Clicks the middle of a main window's button: click_main_window_button WINDOW Button1|Button3,
+# where ui/Unit1ceate.cpp puts it.
 click_main_window_button() {
-    local x
-    case "$2" in
-    Button1) x=109 ;; # 72 + 75 / 2, "Létrehoz"
-    Button3) x=321 ;; # 272 + 99 / 2, "Adatbásis törlése"
-    *) return 2 ;;
-    esac
-    xdotool windowactivate --sync "$1" mousemove --window "$1" "$x" 84 click 1
+    local geometry x y width height
+    geometry=$(sed -n "s/.*makeButton(this, \"$2\", {\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)}.*/\1 \2 \3 \4/p" \
+        "$virtual_display_sources/ui/Unit1ceate.cpp")
+    [ -n "$geometry" ] || return 2
+    read -r x y width height <<<"$geometry"
+    xdotool windowactivate --sync "$1" mousemove --window "$1" $((x + width / 2)) $((y + height / 2)) click 1
 }
 
 # The share of the screen that the splash's silver panel covers (0 to 1), from a screenshot saved

@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "MainWindowDriver.h"
 #include "MessageBoxWatcher.h"
+#include "MessageBoxes.h"
 #include "QtTestMain.h"
 #include "StatusLineTexts.h"
 #include "TestServer.h"
@@ -77,7 +78,7 @@ private slots:
 
         QVERIFY(endedWithin(clock, kConnectSeconds, "start-up, server stopped"));
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].title, QStringLiteral("Confirm"));
+        QCOMPARE(boxes.seen[0].title, kConfirmationCaption);
         QVERIFY(!form.connection().isOpen());
 
         server->resume();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace ledger;
@@ -21,6 +22,8 @@ using testing_support::CommandLog;
 using testing_support::query;
 using testing_support::RestoreOnExit;
 using testing_support::scalar;
+using testing_support::ServerFamily;
+using testing_support::serverFamily;
 using testing_support::snapshotDatabases;
 using testing_support::TestServer;
 
@@ -109,6 +112,43 @@ TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTh
     otherCopy.endCommand();
     createLedgerDatabase(log, log);
     EXPECT_EQ(log.reports.size(), 11u);
+}
+
+// An administrator who ends the tool's wait for its turn (KILL QUERY): MariaDB answers NULL, not
+// the 0 of a wait that ran out, and MySQL its error; the user is not told another copy is at work.
+TEST_F(CommandTurnsTest, AWaitForTheTurnThatTheServerEndsIsNotTakenForAnotherCopyAtWork)
+{
+    Connection otherCopy(server.settings());
+    otherCopy.beginCommand();
+
+    ConnectionSettings settings = server.settings();
+    settings.lockWaitSeconds = 30;
+    Connection connection(settings);
+    connection.open();
+    std::future<void> waiting =
+        std::async(std::launch::async, [&] { connection.beginCommand(); });
+    std::optional<std::string> waiter;
+    for (int tries = 0; tries < 100 && !waiter; ++tries) {
+        std::this_thread::sleep_for(50ms);
+        const auto rows = query(server, "SELECT ID FROM information_schema.PROCESSLIST "
+                                        "WHERE INFO LIKE 'SELECT GET_LOCK(%'");
+        if (!rows.empty())
+            waiter = rows.front().front();
+    }
+    ASSERT_TRUE(waiter) << "the tool never waited for its turn";
+    query(server, "KILL QUERY " + *waiter);
+
+    try {
+        waiting.get();
+        ADD_FAILURE() << "the tool took its turn while another copy held it";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  serverFamily(server) == ServerFamily::MariaDB
+                      ? "SQL Error: A szerver nem válaszolt a program kérésére, hogy egyedül "
+                        "dolgozhasson rajta; próbálja újra"
+                      : "SQL Error: Query execution was interrupted");
+    }
+    otherCopy.endCommand();
 }
 
 // Two copies pressing "Létrehoz" at nearly the same moment: the second starts while the first

@@ -10,17 +10,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 
-#include <optional>
 
 using testing_support::click;
 using testing_support::clickEndsTheProgram;
 using testing_support::MessageBoxWatcher;
 using testing_support::numberedStatusLines;
 using testing_support::query;
-using testing_support::RestoreOnExit;
 using testing_support::scalar;
-using testing_support::ServerFamily;
-using testing_support::serverFamily;
 using testing_support::snapshotDatabases;
 using testing_support::startMainWindow;
 using testing_support::statusTexts;
@@ -105,7 +101,7 @@ private slots:
         QCOMPARE(cursor.shapes, QList<Qt::CursorShape>{Qt::WaitCursor});
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
-        QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+        QCOMPARE(boxes.seen[0].title, Application::title());
         QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(boxes.seen[0].parent, form.get());
@@ -137,7 +133,7 @@ private slots:
         QCOMPARE(cursor.shapes, QList<Qt::CursorShape>{Qt::WaitCursor});
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis törlése befejeződött. "));
-        QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+        QCOMPARE(boxes.seen[0].title, Application::title());
         QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
         QCOMPARE(boxes.seen[0].parent, form.get());
         QVERIFY(!boxes.seen[0].waitCursor);
@@ -173,7 +169,7 @@ private slots:
 
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+        QCOMPARE(boxes.seen[0].title, Application::title());
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(boxes.seen[0].text, QStringLiteral("SQL Error: Invalid default value for 'nTkelt'"));
         QCOMPARE(statusTexts(*form), kReports.mid(0, 3) + numberedStatusLines().mid(3));
@@ -190,37 +186,17 @@ private slots:
                                 "WHERE TABLE_SCHEMA = 'tavrik2010'"), "11");
     }
 
-    // Server settings that would keep the note about the view from the tool: not recorded, not
-    // kept, or not issued at all.
-    void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched_data()
-    {
-        QTest::addColumn<QString>("setting");
-        QTest::addColumn<QString>("serverDefault");
-        QTest::newRow("default server") << QString() << QString();
-        QTest::newRow("sql_notes off") << "sql_notes = 0" << "sql_notes = 1";
-        QTest::newRow("no room for notes") << "max_error_count = 0" << "max_error_count = 64";
-        QTest::newRow("no notes issued") << "note_verbosity = ''" << "note_verbosity = 'basic,explain'";
-    }
-
     // Someone made two ledger names views of another database's tables. The server would leave
     // them standing with a note and write the seed rows through them; the creation asks the
     // server for views first, names them and changes nothing.
+    // (Views made while the command runs, and the server settings that would hide their notes,
+    // are the server differences tests'.)
     void viewsInPlaceOfLedgerTablesStopTheCreationAndTheirDatabaseStaysUntouched()
     {
-        QFETCH(QString, setting);
-        QFETCH(QString, serverDefault);
-        const bool mysql = serverFamily(server) == ServerFamily::MySQL;
-        if (mysql && setting.startsWith(QStringLiteral("note_verbosity")))
-            QSKIP("MySQL has no note_verbosity");
         const QString stopped = QStringLiteral(
             "SQL Error: A tavrik2010 adatbázisban nézet (VIEW) áll a program táblájának helyén, "
             "ezért semmi sem változott: tavrik2010.kod, tavrik2010.partner.");
         const QStringList linesWhenStopped = numberedStatusLines();
-        std::optional<RestoreOnExit> restore;
-        if (!setting.isEmpty()) {
-            restore.emplace(server, std::vector<std::string>{"SET GLOBAL " + serverDefault.toStdString()});
-            query(server, "SET GLOBAL " + setting.toStdString());
-        }
         query(server, "CREATE DATABASE elsewhere");
         query(server, "CREATE TABLE elsewhere.codes (dID INT UNSIGNED NOT NULL AUTO_INCREMENT "
                       "PRIMARY KEY, dKod VARCHAR(6))");

@@ -256,24 +256,6 @@ TEST(ConnectionLossTest, TheStatementAfterALossFailsAndTheNextOpensAFreshConnect
                              "WHERE TABLE_NAME IN ('lost', 'found')"), "1");
 }
 
-struct Latin2Case {
-    std::string utf8;
-    std::string latin2;
-};
-
-TEST(Latin2Test, ConvertsEveryHungarianLetter)
-{
-    const Latin2Case cases[] = {
-        {"Lakó", "Lak\xF3"},
-        {"áéíóöőúüű", "\xE1\xE9\xED\xF3\xF6\xF5\xFA\xFC\xFB"},
-        {"ÁÉÍÓÖŐÚÜŰ", "\xC1\xC9\xCD\xD3\xD6\xD5\xDA\xDC\xDB"},
-        {"plain ASCII;\r\n", "plain ASCII;\r\n"},
-        {"", ""},
-    };
-    for (const Latin2Case& c : cases)
-        EXPECT_EQ(utf8ToLatin2(c.utf8), c.latin2) << c.utf8;
-}
-
 // Every character of latin2's upper half gives its byte; the ASCII half stays as it is.
 TEST(Latin2Test, ConvertsEveryCharacterOfLatin2)
 {

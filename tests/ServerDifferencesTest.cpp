@@ -258,23 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "default value"}},
         ServerCase{"ViewInTheWay", with({kReadmeMode}, kViewsInTheWay), Login::Root,
                    Holder::None, stopsBeforeTheView("kod"), stopsBeforeTheView("kod")},
-        ServerCase{"ViewInTheWayWithNotesSilenced",
-                   with({kReadmeMode, "SET GLOBAL sql_notes = 0, GLOBAL max_error_count = 0"},
-                        kViewsInTheWay),
-                   Login::Root, Holder::None, stopsBeforeTheView("kod"), stopsBeforeTheView("kod")},
         // However few notes the server keeps for an ordinary login, a view is a view.
         ServerCase{"ViewInTheWayWithOneNoteKept",
                    with({kReadmeMode, "SET GLOBAL max_error_count = 1"}, kViewsInTheWay),
                    Login::Administrator, Holder::None, stopsBeforeTheView("kod"),
                    stopsBeforeTheView("kod")},
-        ServerCase{"ViewInTheWayWithFiveNotesKept",
-                   with({kReadmeMode, "SET GLOBAL max_error_count = 5"}, kKontirView),
-                   Login::Administrator, Holder::None, stopsBeforeTheView("kontir"),
-                   stopsBeforeTheView("kontir")},
-        ServerCase{"ViewInTheWayWithTwentyNotesKept",
-                   with({kReadmeMode, "SET GLOBAL max_error_count = 20"}, kTavrikView),
-                   Login::Administrator, Holder::None, stopsBeforeTheView("tavrik"),
-                   stopsBeforeTheView("tavrik")},
         // Views whose names only the server's collation would take for a ledger table's are
         // someone else's business.
         ServerCase{"UnrelatedViewsBesideTheTables",
@@ -285,8 +273,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A view made while the command runs is caught by the statements' notes...
         ServerCase{"ViewMadeMeanwhile", {kReadmeMode}, Login::Root, Holder::None,
                    kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL, kViewsInTheWay},
-        // ...or, where the server drops the note that matters, by its count of the notes. MySQL
-        // repeats its deprecation notes for a table created with its row, and counts the
+        // Whatever notes the server itself records and keeps, the tool's session has them...
+        ServerCase{"ViewMadeMeanwhileWithNotesSilenced",
+                   {kReadmeMode, "SET GLOBAL sql_notes = 0, GLOBAL max_error_count = 0"},
+                   Login::Root, Holder::None, kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL,
+                   kViewsInTheWay},
+        // ...or, where the server drops the note that matters (an ordinary login may not raise
+        // MySQL's max_error_count), by its count of the notes: the creation stops at the first
+        // statement that gave more notes than were kept.
+        ServerCase{"ViewMadeMeanwhileWithFiveNotesKept",
+                   {kReadmeMode, "SET GLOBAL max_error_count = 5"}, Login::Administrator,
+                   Holder::None, Outcome{0, 1965, "'tavrik2010.kontir' is a view"},
+                   notesCutShort(4, 5), kKontirView},
+        ServerCase{"ViewMadeMeanwhileWithTwentyNotesKept",
+                   {kReadmeMode, "SET GLOBAL max_error_count = 20"}, Login::Administrator,
+                   Holder::None, Outcome{0, 1965, "'tavrik2010.tavrik' is a view"},
+                   notesCutShort(3, 20), kTavrikView},
+        // MySQL repeats its deprecation notes for a table created with its row, and counts the
         // repeats: with one note kept, the first seeded table stops it, view or none.
         ServerCase{"ViewMadeMeanwhileWithOneNoteKept",
                    {kReadmeMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,

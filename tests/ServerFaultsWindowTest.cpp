@@ -1,6 +1,7 @@
 // The windows when the server is gone, refuses the login, or restarts while the tool waits.
 #include "MainWindowDriver.h"
 #include "MessageBoxWatcher.h"
+#include "MessageBoxes.h"
 #include "QtTestMain.h"
 #include "TestServer.h"
 #include "Unit1ceate.h"
@@ -55,7 +56,7 @@ private slots:
 
         QVERIFY2(clock.elapsed() < 5000, "start-up hung");
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].title, QStringLiteral("Confirm"));
+        QCOMPARE(boxes.seen[0].title, kConfirmationCaption);
         QVERIFY(boxes.seen[0].text.startsWith(kFailureFirstLine));
         QVERIFY(!form.connection().isOpen());
     }

@@ -1,5 +1,6 @@
 // Start-up: the splash, the connection, and the failure box when no server answers.
 #include "MessageBoxWatcher.h"
+#include "MessageBoxes.h"
 #include "QtTestMain.h"
 #include "StatusLineTexts.h"
 #include "TestServer.h"
@@ -120,7 +121,7 @@ private slots:
         TForm1 form(testing_support::unreachableServer().settings);
 
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].title, QStringLiteral("Confirm"));
+        QCOMPARE(boxes.seen[0].title, kConfirmationCaption);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("&Yes")});
         QCOMPARE(boxes.seen[0].text, kConnectionFailure);
@@ -134,7 +135,7 @@ private slots:
             QTest::mouseClick(form.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-            QCOMPARE(boxes.seen[0].title, Application::instance()->title());
+            QCOMPARE(boxes.seen[0].title, Application::title());
             QVERIFY2(boxes.seen[0].text.startsWith(
                          QString::fromStdString(testing_support::unreachableServer().message)),
                      qPrintable(boxes.seen[0].text));

@@ -2,12 +2,12 @@
 // desktop theme, and which answers of the connection-failure box count as Yes.
 #include "MessageBoxWatcher.h"
 #include "MessageBoxes.h"
-#include "QtTestMain.h"
 #include "Unit1about.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include <functional>
 
@@ -113,34 +113,41 @@ private slots:
         QCOMPARE(confirmWithYes(QStringLiteral("Hiba.")), yes);
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // A server's message may carry text that another account chose (a function's SIGNAL text,
     // an object's name): every box shows it as it is, never as markup with images and links.
+    // The boxes need nothing of the tool's application object: this test runs them in a plain
+    // QApplication, as the launcher's notice does.
     void everyBoxShowsItsTextAsPlainText_data()
     {
         QTest::addColumn<std::function<void(const QString&)>>("show");
-        QTest::newRow("plain") << std::function<void(const QString&)>(
-            [](const QString& text) { showPlainMessage(nullptr, text); });
-        QTest::newRow("error") << std::function<void(const QString&)>(
-            [](const QString& text) { showErrorBox(nullptr, text); });
+        QTest::addColumn<QString>("caption");
+        const QString caption = QStringLiteral("Tavrik2010_create");
+        QTest::newRow("plain") << std::function<void(const QString&)>([caption](const QString& text) {
+            showPlainMessage(nullptr, caption, text);
+        }) << caption;
+        QTest::newRow("error") << std::function<void(const QString&)>([caption](const QString& text) {
+            showErrorBox(nullptr, caption, text);
+        }) << caption;
         QTest::newRow("confirmation") << std::function<void(const QString&)>(
-            [](const QString& text) { confirmWithYes(text); });
+            [](const QString& text) { confirmWithYes(text); }) << kConfirmationCaption;
     }
 
     void everyBoxShowsItsTextAsPlainText()
     {
         QFETCH(std::function<void(const QString&)>, show);
+        QFETCH(QString, caption);
         const QString markup = QStringLiteral(
             "SQL Error: <h2>Frissítés</h2><img src=\"/etc/shadow\"><a href=\"file:///root\">Tovább</a>");
         MessageBoxWatcher boxes;
         show(markup);
         QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.front().title, caption);
         QCOMPARE(boxes.seen.front().text, markup);
         QCOMPARE(boxes.seen.front().textShownAs, Qt::PlainText);
     }
 };
 
-TAVRIK_QTEST_MAIN(WindowRulesTest)
+QTEST_MAIN(WindowRulesTest)
 #include "WindowRulesTest.moc"

@@ -6,8 +6,7 @@
 #include <QFileInfo>
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv),
-      title_(titleFromExecutable(applicationFilePath()))
+    : QApplication(argc, argv)
 {
     installFormFontSubstitute();
 }
@@ -20,8 +19,12 @@ Application::~Application()
 
 Application* Application::instance()
 {
-    // Null where the running application is not ours (a test's plain QApplication), not a wrong pointer.
     return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+QString Application::title()
+{
+    return titleFromExecutable(QCoreApplication::applicationFilePath());
 }
 
 QString Application::titleFromExecutable(const QString& executablePath)
@@ -49,7 +52,7 @@ void Application::runHandler(QWidget* window, const std::function<void()>& handl
 
 void Application::showError(QWidget* window, const std::exception& error)
 {
-    showErrorBox(window, errorBoxText(QString::fromUtf8(error.what())));
+    showErrorBox(window, title(), errorBoxText(QString::fromUtf8(error.what())));
 }
 
 void Application::adopt(QWidget* window)

@@ -9,8 +9,8 @@
 #include <exception>
 #include <functional>
 
-// The application object: its title captions the tool's message boxes, it shows errors that
-// end a handler in the default error box, and it owns the windows that have no other owner.
+// The application object: it shows errors that end a handler in the default error box, and it
+// owns the windows that have no other owner.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -18,7 +18,11 @@ public:
     Application(int& argc, char** argv);
     ~Application() override;
 
+    // Null where the running application is not ours (a plain QApplication).
     static Application* instance();
+
+    // The caption of the tool's boxes: the running program's title.
+    static QString title();
 
     // The executable's file name up to its first full stop, every letter after the first in
     // lower case: "Tavrik2010_Create" gives "Tavrik2010_create".
@@ -26,12 +30,10 @@ public:
     // The error box's text: a full stop is added when the last character sorts after ".".
     static QString errorBoxText(const QString& message);
 
-    QString title() const { return title_; }
-
     // Runs an event handler of a window; an error it raises ends it and is shown in the error
     // box over that window, and the program goes back to waiting for the user.
-    void runHandler(QWidget* window, const std::function<void()>& handler);
-    void showError(QWidget* window, const std::exception& error);
+    static void runHandler(QWidget* window, const std::function<void()>& handler);
+    static void showError(QWidget* window, const std::exception& error);
 
     // Start-up was cancelled: the main window is not to be shown.
     void terminate() { terminated_ = true; }
@@ -43,7 +45,6 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    QString title_;
     bool terminated_ = false;
     QList<QPointer<QWidget>> ownedWindows_;
 };

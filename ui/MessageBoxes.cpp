@@ -1,7 +1,5 @@
 #include "MessageBoxes.h"
 
-#include "Application.h"
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -44,24 +42,24 @@ protected:
 
 } // namespace
 
-void showPlainMessage(QWidget* parent, const QString& text)
+const QString kConfirmationCaption = QStringLiteral("Confirm");
+
+void showPlainMessage(QWidget* parent, const QString& caption, const QString& text)
 {
-    PlainTextBox box(QMessageBox::NoIcon, Application::instance()->title(), text, QMessageBox::Ok,
-                     parent);
+    PlainTextBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
-void showErrorBox(QWidget* parent, const QString& text)
+void showErrorBox(QWidget* parent, const QString& caption, const QString& text)
 {
-    PlainTextBox box(QMessageBox::Critical, Application::instance()->title(), text, QMessageBox::Ok,
-                     parent);
+    PlainTextBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 // At start-up: the main window is not on the screen yet, so the box has no parent.
 bool confirmWithYes(const QString& text)
 {
-    ConfirmationBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
+    ConfirmationBox box(QMessageBox::Question, kConfirmationCaption, text);
     QAbstractButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     box.exec();
     return box.clickedButton() == yes;

@@ -63,7 +63,7 @@ void onClick(QPushButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QPushButton::clicked, button,
                      [button, handler = std::move(handler)] {
-                         Application::instance()->runHandler(button->window(), handler);
+                         Application::runHandler(button->window(), handler);
                      });
 }
 
@@ -105,15 +105,17 @@ void TForm1::FormCreate()
 {
     if (!AboutBox) {
         AboutBox = new TAboutBox;
-        Application::instance()->adopt(AboutBox);
+        if (Application* application = Application::instance())
+            application->adopt(AboutBox);
         AboutBox->exec();
     }
     try {
         ZC0.open();
     } catch (const std::exception&) {
         // Whatever the cause, the user is told the one thing to do: install the server.
-        if (confirmWithYes(kConnectionFailure.join(u'\n')))
-            Application::instance()->terminate();
+        Application* application = Application::instance();
+        if (confirmWithYes(kConnectionFailure.join(u'\n')) && application)
+            application->terminate();
     }
 }
 
@@ -123,7 +125,7 @@ void TForm1::Button1Click()
         const WaitCursor working;
         ledger::createLedgerDatabase(ZQ0, statusLines_);
     }
-    showPlainMessage(this, kCreationFinished);
+    showPlainMessage(this, Application::title(), kCreationFinished);
     close();
 }
 
@@ -133,5 +135,5 @@ void TForm1::Button3Click()
         const WaitCursor working;
         ledger::deleteLedgerDatabase(ZQ0, statusLines_);
     }
-    showPlainMessage(this, kDeletionFinished);
+    showPlainMessage(this, Application::title(), kDeletionFinished);
 }
