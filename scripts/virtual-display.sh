@@ -55,6 +55,12 @@ source_literal() {
 # pattern that does not depend on how a search tool reads accented letters.
 # shellcheck disable=SC2034 # for the scripts that source this
 main_window_title=$(source_literal ui/Unit1ceate.cpp kTitle | LC_ALL=C sed 's/[^ -~].*//')
+# The title of the tool's own boxes, as a whole-title pattern: the program's file name (the target
+# app/CMakeLists.txt makes), every letter after the first in lower case.
+tool_program_name=$(sed -n 's/^qt_add_executable(\([A-Za-z0-9_]*\) .*/\1/p' "$virtual_display_sources/app/CMakeLists.txt" | head -n 1)
+tool_program_rest=${tool_program_name:1}
+# shellcheck disable=SC2034 # for the scripts that source this
+tool_box_title="^${tool_program_name:0:1}${tool_program_rest,,}\$"
 # The confirmation box's title, as a whole-title pattern.
 # shellcheck disable=SC2034 # for the scripts that source this
 confirm_box_title="^$(source_literal ui/MessageBoxes.cpp kConfirmationCaption)\$"

@@ -45,6 +45,9 @@ private slots:
     void withTheServerTheMainWindowFollowsTheSplashWithoutAMessage()
     {
         const TestServer server = TestServer::shared();
+        // The server ends the connections of the tests before this one a moment after they
+        // closed: only the tool's are counted.
+        QVERIFY(QTest::qWaitFor([&] { return toolConnections(server) == 0; }, 10000));
         AboutBox = nullptr;
         QPointer<TAboutBox> splash;
         int connectionsDuringSplash = -1;

@@ -11,6 +11,8 @@
 # release brought.
 debian_source() {
     local package=$1 version=$2 dest=$3 apt_dir sources
+    # Unpacked and checked by an earlier build of the same recipe that did not finish.
+    [ ! -f "$dest/source.unpacked" ] || return 0
     apt_dir=$dest/apt
     mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$dest/download"
     sources=/etc/apt/sources.list.d/debian.sources
@@ -31,4 +33,5 @@ debian_source() {
     rm -rf "$dest/source"
     dpkg-source --no-copy -x "$dest/download/${package}_${version#*:}.dsc" "$dest/source" \
         >"$dest/dpkg-source.log" 2>&1 || { cat "$dest/dpkg-source.log" >&2; return 1; }
+    touch "$dest/source.unpacked"
 }
