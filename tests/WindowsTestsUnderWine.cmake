@@ -7,17 +7,7 @@ set(INSTALL_GTEST OFF)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 # Wine finds DLLs through WINEPATH, Windows-style: Z: is the Unix root, ';' between folders.
-# The mingw runtime's, Connector/C's and Qt's DLLs, where this build links them from.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                OUTPUT_VARIABLE mingw_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(mingw_runtime_dir ${mingw_libstdcxx} DIRECTORY)
-get_filename_component(mariadb_lib_dir ${MARIADB_LIBRARY} DIRECTORY)
-set(wine_dll_dirs ${mingw_runtime_dir} /usr/x86_64-w64-mingw32/lib ${mariadb_lib_dir})
-if(TARGET Qt6::Core)
-    get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
-    get_filename_component(qt_bin_dir ${qt_core_dll} DIRECTORY)
-    list(APPEND wine_dll_dirs ${qt_bin_dir})
-endif()
+set(wine_dll_dirs ${TAVRIK_WINDOWS_DLL_DIRS})
 list(TRANSFORM wine_dll_dirs PREPEND "Z:")
 list(JOIN wine_dll_dirs "\\;" WINE_DLL_PATH)
 

@@ -9,6 +9,11 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     installFormFontSubstitute();
+#ifdef Q_OS_WIN
+    // Windows gives boxes, buttons and hints its dialog font, which Wine and some systems lack
+    // (a thin serif face comes instead): the tool's own face everywhere, as on Linux.
+    setFont(formFont(11));
+#endif
 }
 
 Application::~Application()

@@ -82,6 +82,12 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFixedSize(442, 307);
+#ifdef Q_OS_WIN
+    // Windows gives a fixed-size window a thick frame and a maximise button all the same.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+#endif
     // With no screen (a display that has none attached yet) the window manager places it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
