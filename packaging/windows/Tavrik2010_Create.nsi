@@ -7,6 +7,7 @@
 ;   SIZE_KB        the installed files' size, in KiB
 ;   ICON           the program's icon
 ;   OUTFILE        the installer to write
+;   SIGN           the command that signs a program in place where a key is given
 Unicode true
 ; A 64-bit installer: the program is 64-bit, and a 32-bit installer would see the 32-bit view of
 ; Program Files and of the registry.
@@ -26,6 +27,10 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
+
+; The uninstaller the installer writes, and the installer itself, signed as the program is.
+!uninstfinalize '"${SIGN}" "%1"' = 0
+!finalize '"${SIGN}" "%1"' = 0
 
 VIProductVersion "${VERSION_DOTTED}"
 VIFileVersion "${VERSION_DOTTED}"
