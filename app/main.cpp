@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "DisplayOpening.h"
 #include "InvokingUser.h"
+#include "RunningMark.h"
 #include "Unit1ceate.h"
 
 #include <optional>
@@ -13,6 +14,7 @@ int main(int, char**)
     int argumentCount = 1;
     char programName[] = "Tavrik2010_Create";
     char* arguments[] = {programName, nullptr};
+    const RunningMark running;
     useTheSystemsCursorsAsRoot();
     std::optional<Application> application;
     {

@@ -19,28 +19,23 @@ endif()
 
 # windows_program_folder(TARGET PLUGIN...): `cmake --install` makes the program's folder: the
 # program, the Qt plugins it loads (each in its Qt folder: platforms/, styles/), and every DLL
-# these import, and those import in turn, that is found in TAVRIK_WINDOWS_DLL_DIRS. What is not
-# found there is Windows' own.
+# these import, and those import in turn, that is found in TAVRIK_WINDOWS_DLL_DIRS
+# (cmake/WindowsProgramFolder.cmake).
 function(windows_program_folder target)
     install(TARGETS ${target} RUNTIME DESTINATION .)
-    set(plugins)
+    set(binaries "\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:${target}>")
     foreach(plugin IN LISTS ARGN)
         get_target_property(plugin_file ${plugin} IMPORTED_LOCATION_RELEASE)
+        get_filename_component(plugin_name ${plugin_file} NAME)
         get_filename_component(plugin_folder ${plugin_file} DIRECTORY)
         get_filename_component(plugin_folder ${plugin_folder} NAME)
         install(FILES ${plugin_file} DESTINATION ${plugin_folder})
-        list(APPEND plugins ${plugin_file})
+        list(APPEND binaries "\${CMAKE_INSTALL_PREFIX}/${plugin_folder}/${plugin_name}")
     endforeach()
     install(CODE "
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
-        file(GET_RUNTIME_DEPENDENCIES
-            EXECUTABLES \"$<TARGET_FILE:${target}>\"
-            LIBRARIES ${plugins}
-            DIRECTORIES ${TAVRIK_WINDOWS_DLL_DIRS}
-            RESOLVED_DEPENDENCIES_VAR found
-            UNRESOLVED_DEPENDENCIES_VAR windows_own)
-        file(INSTALL \${found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+        set(TAVRIK_BINARIES \"${binaries}\")
+        set(TAVRIK_DLL_DIRS \"${TAVRIK_WINDOWS_DLL_DIRS}\")
+        set(TAVRIK_OBJDUMP \"${CMAKE_OBJDUMP}\")
+        include(\"${PROJECT_SOURCE_DIR}/cmake/WindowsProgramFolder.cmake\")
     ")
 endfunction()

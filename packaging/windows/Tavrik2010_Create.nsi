@@ -56,19 +56,17 @@ VIAddVersionKey /LANG=1038 "LegalCopyright" "${COPYRIGHT}"
 ; "The program is running. Close it, then try again."
 !define RUNNING_TEXT "A(z) ${PRODUCT} fut. Zárja be, majd próbálja újra."
 
-; A running program's file cannot be opened for writing: while it runs, nothing is replaced or
-; removed. Silent runs end with an error code instead of the box.
+; While the program runs it holds a mutex of its name (app/RunningMark.h): nothing is replaced or
+; removed then: the box says so, and the run is aborted (exit code 2; silent runs without the box).
 !macro RefuseWhileRunning un
 Function ${un}RefuseWhileRunning
-    ${If} ${FileExists} "$INSTDIR\${PRODUCT}.exe"
-        ClearErrors
-        FileOpen $0 "$INSTDIR\${PRODUCT}.exe" a
-        ${If} ${Errors}
-            MessageBox MB_ICONSTOP|MB_OK "${RUNNING_TEXT}" /SD IDOK
-            SetErrorLevel 2
-            Quit
-        ${EndIf}
-        FileClose $0
+    ; SYNCHRONIZE access: enough to learn that it exists.
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${PRODUCT}") p .r0'
+    ${If} $0 P<> 0
+        System::Call 'kernel32::CloseHandle(p r0)'
+        MessageBox MB_ICONSTOP|MB_OK "${RUNNING_TEXT}" /SD IDOK
+        SetErrorLevel 2
+        Abort "${RUNNING_TEXT}"
     ${EndIf}
 FunctionEnd
 !macroend
