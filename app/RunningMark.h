@@ -1,15 +1,13 @@
 #pragma once
 
-// While this lives, the installer's uninstaller can tell that the program runs (Windows: a named
-// mutex, "Tavrik2010_Create", that packaging/windows/Tavrik2010_Create.nsi looks for), and
-// removes nothing. Elsewhere it does nothing.
-class RunningMark {
-public:
-    RunningMark();
-    ~RunningMark();
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
+#include <memory>
 
-private:
-    [[maybe_unused]] void* handle_ = nullptr; // Windows only
+// While the mark lives, the installer's uninstaller can tell that the program
+// runs (Windows: a named mutex, "Tavrik2010_Create", that
+// packaging/windows/Tavrik2010_Create.nsi looks for), and removes nothing.
+// Elsewhere there is no mark.
+struct RunningMarkRelease {
+  void operator()(void *handle) const noexcept;
 };
+using RunningMark = std::unique_ptr<void, RunningMarkRelease>;
+RunningMark markRunning();

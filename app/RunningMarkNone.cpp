@@ -1,5 +1,7 @@
 #include "RunningMark.h"
 
-// Only Windows' uninstaller asks whether the program runs; a Debian package is removed by dpkg.
-RunningMark::RunningMark() = default;
-RunningMark::~RunningMark() = default;
+// Only Windows' uninstaller asks whether the program runs; dpkg removes a
+// Debian package.
+RunningMark markRunning() { return nullptr; }
+
+void RunningMarkRelease::operator()(void *) const noexcept {}

@@ -2,13 +2,10 @@
 
 #include <windows.h>
 
-RunningMark::RunningMark()
-    : handle_(CreateMutexW(nullptr, FALSE, L"Tavrik2010_Create"))
-{
+RunningMark markRunning() {
+  return RunningMark(CreateMutexW(nullptr, FALSE, L"Tavrik2010_Create"));
 }
 
-RunningMark::~RunningMark()
-{
-    if (handle_)
-        CloseHandle(handle_);
+void RunningMarkRelease::operator()(void *handle) const noexcept {
+  CloseHandle(handle);
 }

@@ -14,7 +14,7 @@ int main(int, char**)
     int argumentCount = 1;
     char programName[] = "Tavrik2010_Create";
     char* arguments[] = {programName, nullptr};
-    const RunningMark running;
+    const RunningMark running = markRunning();
     useTheSystemsCursorsAsRoot();
     std::optional<Application> application;
     {
