@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
-RunningMark markRunning() {
-  return RunningMark(CreateMutexW(nullptr, FALSE, L"Tavrik2010_Create"));
+RunningMark markRunning()
+{
+    return RunningMark(CreateMutexW(nullptr, FALSE, L"Tavrik2010_Create"));
 }
 
-void RunningMarkRelease::operator()(void *handle) const noexcept {
-  CloseHandle(handle);
+void RunningMarkRelease::operator()(void* handle) const noexcept
+{
+    CloseHandle(handle);
 }
