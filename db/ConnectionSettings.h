@@ -28,4 +28,17 @@ struct ConnectionSettings {
     unsigned int noAnswerSeconds = kNoAnswerSeconds;
 };
 
+// Whether the client library reaches the server over TCP: always on Windows, where the local
+// server is "localhost" on its port; elsewhere only for a host named other than "localhost",
+// which the client library reaches through its Unix socket.
+inline bool overTcp(const ConnectionSettings& settings)
+{
+#ifdef _WIN32
+    (void)settings;
+    return true;
+#else
+    return !settings.host.empty() && settings.host != "localhost";
+#endif
+}
+
 } // namespace ledger

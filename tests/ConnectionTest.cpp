@@ -228,6 +228,53 @@ TEST(ConnectionOpenTest, AStatementOpensAConnectionThatIsNotOpen)
     EXPECT_TRUE(connection.isOpen());
 }
 
+// The cipher of the connection's own session, empty where it is not encrypted.
+std::string sessionCipher(Connection& connection, const TestServer& server)
+{
+    const char* statusTable = serverFamily(server) == ServerFamily::MariaDB
+                                  ? "information_schema.SESSION_STATUS"
+                                  : "performance_schema.session_status";
+    const auto cipher = connection.readColumn(std::string("SELECT VARIABLE_VALUE FROM ")
+                                              + statusTable
+                                              + " WHERE VARIABLE_NAME = 'Ssl_cipher'");
+    return cipher.empty() ? std::string() : cipher.front();
+}
+
+// A server that requires secure transport and offers TLS: the tool's TCP connection, the only
+// one on Windows, takes it; on Linux the socket stays as it was, unencrypted.
+class SecureTransportTest : public ::testing::Test {
+protected:
+    const OwnServer server{{"--with-certificate", "--require-secure-transport=ON"}};
+};
+
+TEST_F(SecureTransportTest, OverTcpTheConnectionIsEncrypted)
+{
+    ConnectionSettings settings = server.settings();
+#ifndef _WIN32
+    // Root logs in through the socket alone: a login of its own for the loopback address.
+    query(server, "CREATE USER `over_tcp`@`127.0.0.1` IDENTIFIED BY 'Tcp-2010'");
+    settings.host = "127.0.0.1";
+    settings.port = server.port();
+    settings.unixSocket.clear();
+    settings.user = "over_tcp";
+    settings.password = "Tcp-2010";
+#endif
+    ASSERT_TRUE(overTcp(settings));
+    Connection connection(settings);
+    connection.open();
+    EXPECT_NE(sessionCipher(connection, server), "");
+}
+
+#ifndef _WIN32
+TEST_F(SecureTransportTest, ThroughTheSocketTheConnectionStaysUnencrypted)
+{
+    ASSERT_FALSE(overTcp(server.settings()));
+    Connection connection(server.settings());
+    connection.open();
+    EXPECT_EQ(sessionCipher(connection, server), "");
+}
+#endif
+
 TEST(ConnectionLossTest, TheStatementAfterALossFailsAndTheNextOpensAFreshConnection)
 {
     OwnServer server;
