@@ -165,9 +165,22 @@ start_vnc_server() {
     chown "$owner:" "$folder" "$vnc_socket"
 }
 
+# Whether a process of ours has ended: gone, or a zombie that waits for its status to be read.
+process_ended() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    [[ $state == Z* ]]
+}
+
 stop_virtual_display() {
+    local pid
     if [ ${#virtual_display_pids[@]} -gt 0 ]; then
         kill "${virtual_display_pids[@]}" 2>/dev/null || true
+        # x11vnc can hang for good in its own handler of the signal (seen: blocked on a lock that
+        # the signal interrupted the holder of): what has not ended within 5 s is killed.
+        for pid in "${virtual_display_pids[@]}"; do
+            poll_until 50 process_ended "$pid" || kill -9 "$pid" 2>/dev/null || true
+        done
         # Until Xvfb has gone, its display number and sockets are not free for the next one.
         wait "${virtual_display_pids[@]}" 2>/dev/null || true
     fi

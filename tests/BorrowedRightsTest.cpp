@@ -25,6 +25,7 @@
 using namespace ledger;
 using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
+using testing_support::creationStop;
 using testing_support::query;
 using testing_support::RestoreOnExit;
 using testing_support::scalar;
@@ -147,12 +148,7 @@ TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothing
         swapSeen = swapped();
     });
     CommandLog log(&racing);
-    std::optional<SqlError> stopped;
-    try {
-        createLedgerDatabase(log, log);
-    } catch (const SqlError& error) {
-        stopped = error;
-    }
+    const std::optional<SqlError> stopped = creationStop(log);
     query(server, "KILL " + std::to_string(loop)); // ends the loop where it still runs
     swapper.join();
 

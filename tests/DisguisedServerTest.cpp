@@ -18,6 +18,7 @@
 using namespace ledger;
 using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
+using testing_support::creationStop;
 using testing_support::connectAsRoot;
 using testing_support::OwnServer;
 using testing_support::query;
@@ -104,12 +105,7 @@ TEST_P(DisguisedServerTest, TheSessionIsPinnedAsOnAnyMariaDB)
         bystanderBefore = snapshotDatabases(*server, "= 'bystander'");
     });
     CommandLog log(&runner);
-    std::optional<SqlError> stopped;
-    try {
-        createLedgerDatabase(log, log);
-    } catch (const SqlError& error) {
-        stopped = error;
-    }
+    const std::optional<SqlError> stopped = creationStop(log);
     holder.reset();
 
     ASSERT_TRUE(stopped) << "the creation completed";

@@ -19,6 +19,7 @@
 using namespace ledger;
 using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
+using testing_support::creationStop;
 using testing_support::connectAsRoot;
 using testing_support::query;
 using testing_support::RootConnection;
@@ -174,12 +175,7 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
         bystanderBefore = testing_support::snapshotDatabases(server_, "= 'bystander'");
     });
     CommandLog log(&runner);
-    std::optional<SqlError> stopped;
-    try {
-        createLedgerDatabase(log, log);
-    } catch (const SqlError& error) {
-        stopped = error;
-    }
+    const std::optional<SqlError> stopped = creationStop(log);
 
     // Whatever stood in the ledger's place, nothing was written elsewhere through it.
     EXPECT_EQ(testing_support::snapshotDatabases(server_, "= 'bystander'"), bystanderBefore);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "LedgerCommands.h"
 #include "LedgerSchema.h"
 #include "Progress.h"
+#include "SqlError.h"
 #include "Statement.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,5 +95,17 @@ private:
     std::function<void()> action_;
     std::size_t sent_ = 0;
 };
+
+// Runs the creation through the log, which records its statements and status lines, and returns
+// the error it stopped with, if any.
+inline std::optional<ledger::SqlError> creationStop(CommandLog& log)
+{
+    try {
+        ledger::createLedgerDatabase(log, log);
+    } catch (const ledger::SqlError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
 
 } // namespace testing_support
