@@ -2,6 +2,7 @@
 
 #include "Latin2.h"
 #include "LoginPlugins.h"
+#include "SecureTransport.h"
 #include "ServerCodes.h"
 #include "SessionSettings.h"
 #include "SqlError.h"
@@ -214,22 +215,8 @@ Connection::Handle Connection::connect(const std::string& database) const
 #endif
     if (!holdToTheToolsLoginPlugins(handle.get()))
         fail(handle.get(), {});
-#ifdef LIBMARIADB
-    // Over TCP the connection is encrypted where the server offers TLS, so that a server which
-    // requires secure transport (require_secure_transport) takes the tool; where it offers none,
-    // the connection stays as it was: Connector/C 3.3 goes on unencrypted then. No certificate is
-    // checked, as none was before: the server is this machine's own, on loopback, with whatever
-    // certificate it made itself. libmysqlclient does the same by default (SSL_MODE_PREFERRED).
-    // Through the Unix socket, which servers count as secure, nothing changes.
-    if (overTcp(settings_)) {
-        const my_bool tlsWhereOffered = 1;
-        const my_bool noCertificateCheck = 0;
-        if (mysql_optionsv(handle.get(), MYSQL_OPT_SSL_ENFORCE, &tlsWhereOffered) != 0
-            || mysql_optionsv(handle.get(), MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &noCertificateCheck)
-                   != 0)
-            fail(handle.get(), {});
-    }
-#endif
+    if (!takeTlsWhereOffered(handle.get(), settings_))
+        fail(handle.get(), {});
     const unsigned int connectTimeout = settings_.connectTimeoutSeconds;
     const unsigned int noAnswer = settings_.noAnswerSeconds;
     if (mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, kCharacterSet) != 0

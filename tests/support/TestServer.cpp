@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "SecureTransport.h"
+
 #include <mysql.h>
 
 #include <cstdio>
@@ -93,12 +95,8 @@ RootConnection connectAsRoot(const TestServer& server)
     RootConnection handle(mysql_init(nullptr), &mysql_close);
     mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, "latin2");
     const ledger::ConnectionSettings where = server.settings();
-#ifdef LIBMARIADB
     // As the tool does: TLS over TCP where the server offers it (some servers require it).
-    const my_bool tlsWhereOffered = 1;
-    if (ledger::overTcp(where))
-        mysql_optionsv(handle.get(), MYSQL_OPT_SSL_ENFORCE, &tlsWhereOffered);
-#endif
+    ledger::takeTlsWhereOffered(handle.get(), where);
     // The tests' own statements are read in latin2 and in a mode that MariaDB and MySQL both
     // know, with every row of an answer, whatever the server under test is configured with. The
     // tests make every account they grant to, so GRANT never has to refuse creating one.

@@ -1,0 +1,25 @@
+#include "SecureTransport.h"
+
+namespace ledger {
+
+bool takeTlsWhereOffered(MYSQL* handle, const ConnectionSettings& settings)
+{
+#ifdef LIBMARIADB
+    // Connector/C 3.3 takes this as TLS where offered, and goes on unencrypted otherwise. No
+    // certificate is checked, as none was before: the server is this machine's own, on loopback,
+    // with whatever certificate it made itself.
+    if (overTcp(settings)) {
+        const my_bool tlsWhereOffered = 1;
+        const my_bool noCertificateCheck = 0;
+        return mysql_optionsv(handle, MYSQL_OPT_SSL_ENFORCE, &tlsWhereOffered) == 0
+               && mysql_optionsv(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &noCertificateCheck) == 0;
+    }
+#else
+    // libmysqlclient does the same by default (SSL_MODE_PREFERRED).
+    (void)handle;
+    (void)settings;
+#endif
+    return true;
+}
+
+} // namespace ledger
