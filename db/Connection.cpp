@@ -350,17 +350,20 @@ void Connection::execute(const std::string& statement)
     });
 }
 
-std::vector<std::string> Connection::readColumn(const std::string& statement)
+std::vector<std::vector<std::string>> Connection::readRows(const std::string& statement)
 {
     if (!isOpen())
         open();
 
-    std::vector<std::string> column;
+    std::vector<std::vector<std::string>> rows;
     exchange([&](MYSQL* handle) {
-        for (const auto& row : send(handle, statement))
-            column.push_back(row.empty() ? std::string() : row.front().value_or(""));
+        for (const auto& row : send(handle, statement)) {
+            auto& values = rows.emplace_back();
+            for (const auto& value : row)
+                values.push_back(value.value_or(""));
+        }
     });
-    return column;
+    return rows;
 }
 
 void Connection::exchange(const std::function<void(MYSQL*)>& talk)

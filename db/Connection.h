@@ -36,8 +36,8 @@ public:
     // read and discarded. Throws SqlError with the server's message when it is refused, when the
     // server answers with a note that it did not do it, or when no answer comes in time.
     void execute(const std::string& statement);
-    // Sends one statement that reads (ASCII) and returns the first column of its rows, NULL as "".
-    std::vector<std::string> readColumn(const std::string& statement);
+    // Sends one statement that reads (ASCII) and returns its rows, NULL as "".
+    std::vector<std::vector<std::string>> readRows(const std::string& statement);
 
     // Around each command: beginCommand opens the connection anew where the server closed it
     // while it sat idle, then waits, within the lock-wait bound, until no other copy of the tool

@@ -1,11 +1,15 @@
 #include "LedgerCommands.h"
 
 #include "LedgerSchema.h"
+#include "ServerReadiness.h"
 #include "SqlError.h"
 
 #include <mysqld_error.h>
 
 #include <array>
+#include <cctype>
+#include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +35,30 @@ constexpr std::string_view kViewsInTheWay =
 constexpr std::string_view kNotTheLedgersTables =
     "A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: ";
 
+std::string ledgerName(const LedgerTable& table)
+{
+    return std::string(kLedgerDatabase) + "." + std::string(table.name);
+}
+
+// A replica, a read-only server or a cluster that would keep the ledger's rows on one node would
+// refuse the creation, or take it alone, only after the ledger's tables were dropped: the server's
+// settings are asked before anything changes.
+void refuseServerThatCannotTakeTheLedger(StatementRunner& runner)
+{
+    const Statement ask = serverSettingsStatement();
+    ServerSettings settings;
+    for (const std::vector<std::string>& row : runner.readRows(ask)) {
+        if (row.size() < 2)
+            continue;
+        std::string name = row[0];
+        for (char& letter : name)
+            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        settings[name] = row[1];
+    }
+    if (const std::optional<std::string> why = whyTheLedgerCannotBeMadeHere(settings))
+        throw SqlError(ER_OPTION_PREVENTS_STATEMENT, *why, joinLines(ask));
+}
+
 // Reads the ledger database's objects of one type and refuses, naming them, the ledger names that
 // stand (or, where `mustStand`, do not stand) among them. Names are compared byte for byte: where
 // the server tells names apart by case, `Kod` is not `kod`.
@@ -44,8 +72,7 @@ void refuseLedgerNames(StatementRunner& runner, std::string_view type, bool must
     std::string listed;
     for (const LedgerTable& table : ledgerTables())
         if ((found.count(std::string(table.name)) == 1) != mustStand)
-            listed += (listed.empty() ? "" : ", ") + std::string(kLedgerDatabase) + "."
-                      + std::string(table.name);
+            listed += (listed.empty() ? "" : ", ") + ledgerName(table);
     if (!listed.empty())
         throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed, joinLines(ask));
 }
@@ -67,11 +94,49 @@ void refuseAnythingButTheLedgersTables(StatementRunner& runner)
     refuseLedgerNames(runner, "BASE TABLE", true, kNotTheLedgersTables);
 }
 
+// Under the table's write lock: what its name holds now is what the seed row goes into, so it
+// must be a plain table, whoever made it. A view, or a table of another engine or with a trigger,
+// that another account put there between the creation and the lock would run its code, or take
+// the row elsewhere, with the caller's rights.
+void refuseAnythingButAPlainTable(StatementRunner& runner, const LedgerTable& table)
+{
+    const Statement ask = plainTableStatement(table);
+    for (const std::string& name : runner.readColumn(ask))
+        if (name == table.name)
+            return;
+    throw SqlError(ER_WRONG_OBJECT, std::string(kNotTheLedgersTables) + ledgerName(table),
+                   joinLines(ask));
+}
+
+// A failed statement ends the command; the session does not keep its table lock into the next.
+// Where even this fails, the connection was lost, and the server gave the lock up with it.
+void unlockTablesAfterFailure(StatementRunner& runner) noexcept
+{
+    try {
+        runner.run(unlockTablesStatement());
+    } catch (const std::exception&) {
+    }
+}
+
+void writeSeedRow(StatementRunner& runner, const LedgerTable& table)
+{
+    runner.run(lockTableStatement(table));
+    try {
+        refuseAnythingButAPlainTable(runner, table);
+        runner.run(seedInsertStatement(table));
+    } catch (...) {
+        unlockTablesAfterFailure(runner);
+        throw;
+    }
+    runner.run(unlockTablesStatement());
+}
+
 } // namespace
 
 void createLedgerDatabase(StatementRunner& runner, Progress& progress)
 {
     const OneCommandAtATime command(runner);
+    refuseServerThatCannotTakeTheLedger(runner);
     refuseViewsInTheLedgersPlace(runner);
     runner.run(grantStatement());
     runner.run(createDatabaseStatement());
@@ -81,6 +146,8 @@ void createLedgerDatabase(StatementRunner& runner, Progress& progress)
     runner.run(selectStatement());
     for (const LedgerTable& table : ledgerTables()) {
         runner.run(createTableStatement(table));
+        if (table.seed)
+            writeSeedRow(runner, table);
         progress.report(table.statusLine, table.report);
     }
     refuseAnythingButTheLedgersTables(runner);

@@ -15,13 +15,12 @@ struct Column {
     std::string_view definition; // the text after the name on its line
 };
 
-// A seed row: values (as SQL literals) for some of the table's columns; the others take their
-// defaults.
-struct SeedValue {
-    std::string_view column;
-    std::string_view value;
+// A seed row's insert: the head line names the table and columns, the value line the values;
+// the other columns take their defaults.
+struct SeedRow {
+    std::string_view headLine;
+    std::string_view valueLine;
 };
-using SeedRow = std::vector<SeedValue>;
 
 struct LedgerTable {
     std::string_view name;
@@ -44,11 +43,21 @@ Statement selectStatement();
 // Reads the names of the ledger database's objects of one type ('VIEW', 'BASE TABLE') from the
 // server's catalogue, which opens none of them.
 Statement ledgerObjectsStatement(std::string_view type);
+// Reads, as rows of name and value, the server's settings that decide whether it can take the
+// ledger at all (read-only, a Galera node, the storage engines it allows).
+Statement serverSettingsStatement();
 
-// A table with a seed row is created together with it, in one statement (CREATE TABLE ... SELECT):
-// the server holds the new name until its row is in, so nobody can put anything in its place
-// between the creation and the row.
 Statement createTableStatement(const LedgerTable& table);
 Statement dropTableStatement(const LedgerTable& table);
+
+// A seed row goes into its table under a write lock of the table's name: nobody can rename,
+// replace or alter what the name holds until the lock is given back.
+Statement lockTableStatement(const LedgerTable& table);
+// Reads the table's name from the catalogue where it is a plain MyISAM table without triggers:
+// a table that runs no code of anyone's and keeps a row where it was written.
+Statement plainTableStatement(const LedgerTable& table);
+// Only for a table with a seed row.
+Statement seedInsertStatement(const LedgerTable& table);
+Statement unlockTablesStatement();
 
 } // namespace ledger

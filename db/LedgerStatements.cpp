@@ -1,7 +1,5 @@
 #include "LedgerSchema.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -11,28 +9,6 @@ namespace {
 std::string quoted(std::string_view name)
 {
     return "`" + std::string(name) + "`";
-}
-
-// A column's value in the seed row: the seed's own, or what an insert that names no value for
-// the column would give, the column's default.
-std::string seedValue(const LedgerTable& table, const Column& column)
-{
-    for (const SeedValue& value : *table.seed)
-        if (value.column == column.name)
-            return std::string(value.value);
-    constexpr std::string_view kDefault = "default ";
-    std::string lowered(column.definition);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
-    const std::size_t at = lowered.rfind(kDefault);
-    if (at == std::string::npos)
-        throw std::logic_error("column " + std::string(column.name) + " has no default");
-    std::string literal(column.definition.substr(at + kDefault.size()));
-    // MySQL keeps no written default for a BLOB (it drops it with a warning), so an insert leaves
-    // it NULL; MariaDB keeps it. Only MariaDB reads its own executable comments (/*M!...*/).
-    if (lowered.rfind("blob", 0) == 0)
-        return "COALESCE(NULL /*M!100201 , " + literal + "*/)";
-    return literal;
 }
 
 } // namespace
@@ -74,6 +50,13 @@ Statement ledgerObjectsStatement(std::string_view type)
             + std::string(kLedgerDatabase) + "' AND TABLE_TYPE = '" + std::string(type) + "'"};
 }
 
+Statement serverSettingsStatement()
+{
+    return {"SHOW GLOBAL VARIABLES WHERE Variable_name IN ('read_only', 'super_read_only', "
+            "'innodb_read_only', 'wsrep_on', 'wsrep_mode', 'wsrep_replicate_myisam', "
+            "'disabled_storage_engines', 'enforce_storage_engine')"};
+}
+
 Statement createTableStatement(const LedgerTable& table)
 {
     Statement lines{"CREATE TABLE /*!32312 IF NOT EXISTS*/ " + quoted(table.name)
@@ -81,25 +64,40 @@ Statement createTableStatement(const LedgerTable& table)
     for (const Column& column : table.columns)
         lines.push_back("  " + quoted(column.name) + " " + std::string(column.definition) + ",");
     lines.push_back("  PRIMARY KEY  (" + quoted(table.columns.front().name) + ")");
-    const std::string tail = ") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci";
-    if (!table.seed) {
-        lines.push_back(tail + ";");
-        return lines;
-    }
-    // The server puts the columns a SELECT names after those it does not: every column is named,
-    // in the table's order, so that the table is the one its definition alone gives.
-    std::string select;
-    for (const Column& column : table.columns)
-        select += (select.empty() ? "SELECT " : ", ") + seedValue(table, column) + " AS "
-                  + quoted(column.name);
-    lines.push_back(tail);
-    lines.push_back(select + ";");
+    lines.push_back(") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;");
     return lines;
 }
 
 Statement dropTableStatement(const LedgerTable& table)
 {
     return {"drop table /*!32312 IF  EXISTS*/ " + quoted(table.name)};
+}
+
+Statement lockTableStatement(const LedgerTable& table)
+{
+    return {"LOCK TABLES " + quoted(table.name) + " WRITE"};
+}
+
+Statement plainTableStatement(const LedgerTable& table)
+{
+    const std::string schema = "'" + std::string(kLedgerDatabase) + "'";
+    const std::string name = "'" + std::string(table.name) + "'";
+    return {"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = " + schema
+            + " AND TABLE_NAME = " + name + " AND TABLE_TYPE = 'BASE TABLE' AND ENGINE = 'MyISAM'"
+            + " AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = "
+            + schema + " AND EVENT_OBJECT_TABLE = " + name + ")"};
+}
+
+Statement seedInsertStatement(const LedgerTable& table)
+{
+    if (!table.seed)
+        throw std::logic_error("table " + std::string(table.name) + " has no seed row");
+    return {std::string(table.seed->headLine), std::string(table.seed->valueLine)};
+}
+
+Statement unlockTablesStatement()
+{
+    return {"UNLOCK TABLES"};
 }
 
 } // namespace ledger

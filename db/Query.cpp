@@ -7,9 +7,9 @@ void Query::run(const Statement& statement)
     connection_.execute(joinLines(statement));
 }
 
-std::vector<std::string> Query::readColumn(const Statement& statement)
+std::vector<std::vector<std::string>> Query::readRows(const Statement& statement)
 {
-    return connection_.readColumn(joinLines(statement));
+    return connection_.readRows(joinLines(statement));
 }
 
 } // namespace ledger

@@ -13,7 +13,7 @@ public:
 
     // Executes the lines as one statement that returns no rows.
     void run(const Statement& statement) override;
-    std::vector<std::string> readColumn(const Statement& statement) override;
+    std::vector<std::vector<std::string>> readRows(const Statement& statement) override;
     void beginCommand() override { connection_.beginCommand(); }
     void endCommand() noexcept override { connection_.endCommand(); }
 

@@ -1,5 +1,7 @@
 #include "Statement.h"
 
+#include <utility>
+
 namespace ledger {
 
 std::string joinLines(const Statement& statement)
@@ -11,6 +13,14 @@ std::string joinLines(const Statement& statement)
         text += line;
     }
     return text;
+}
+
+std::vector<std::string> StatementRunner::readColumn(const Statement& statement)
+{
+    std::vector<std::string> column;
+    for (std::vector<std::string>& row : readRows(statement))
+        column.push_back(row.empty() ? std::string() : std::move(row.front()));
+    return column;
 }
 
 } // namespace ledger

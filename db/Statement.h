@@ -16,8 +16,10 @@ public:
     virtual ~StatementRunner() = default;
     // Throws SqlError when the server refuses the statement.
     virtual void run(const Statement& statement) = 0;
-    // Sends a statement that reads, and returns the first column of its rows (NULL as "").
-    virtual std::vector<std::string> readColumn(const Statement& statement) = 0;
+    // Sends a statement that reads, and returns its rows (NULL as "").
+    virtual std::vector<std::vector<std::string>> readRows(const Statement& statement) = 0;
+    // The first column of those rows.
+    std::vector<std::string> readColumn(const Statement& statement);
     // A command's statements go between these (OneCommandAtATime): the runner may make sure of
     // its connection and keep other copies of the tool from running a command meanwhile.
     virtual void beginCommand() {}

@@ -93,21 +93,33 @@ private:
     std::unique_ptr<MYSQL, decltype(&mysql_close)> handle_{mysql_init(nullptr), &mysql_close};
 };
 
-// The statement the creation sends right after `kontir`'s create, counted from 0 as
+// The statement the creation sends `after` statements past `kontir`'s create, counted from 0 as
 // ActBeforeStatement counts.
-std::size_t statementAfterKontir()
+std::size_t statementAfterKontir(std::size_t after)
 {
     CommandLog all;
     createLedgerDatabase(all, all);
     const Statement kontir = createTableStatement(ledgerTable("kontir"));
     for (std::size_t at = 0; at < all.statements.size(); ++at)
         if (all.statements[at] == kontir)
-            return at + 1;
+            return at + after;
     throw std::logic_error("the creation makes no kontir");
 }
 
-TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothingAsTheAdministrator)
+// When the ledger account's loop gets its turn, and what the creation must then have done.
+struct Race {
+    const char* name;
+    std::size_t statementsAfterKontir; // the loop is let go before this statement
+    bool swapsBeforeIt;                // the swap is made before it is sent
+    std::size_t reports;               // the status lines written before the creation stopped
+    const char* rowsInTheRealKontir;   // the table the creation made, renamed away by the loop
+};
+
+class BorrowedRightsTest : public ::testing::TestWithParam<Race> {};
+
+TEST_P(BorrowedRightsTest, TheLedgerAccountsViewSwappedInRunsNothingAsTheAdministrator)
 {
+    const Race& race = GetParam();
     const TestServer server = TestServer::shared();
     std::printf("server: %s\n", serverVersion(server).c_str());
     const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS tavrik2010",
@@ -125,38 +137,47 @@ TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothing
         account.run(statement);
     LedgerAccount looping(server);
     const unsigned long loop = looping.id();
-    std::thread swapper([&looping] {
-        try {
-            looping.run("CALL tavrik2010.waitswap()");
-        } catch (const std::exception&) {
-            // killed at the end, where the swap never came
-        }
-    });
+    std::thread swapper;
 
-    // Once `kontir` is made, the account's loop makes its swap before anything else is sent: the
-    // race is always won by the account, which is the worst case.
-    bool swapSeen = false;
+    // Once `kontir` is made, the account's loop tries its swap over and over: where nothing holds
+    // the name, it wins before the creation sends anything more, which is the worst case.
     const auto swapped = [&server] {
         return scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES WHERE "
                               "TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = 'kontir_real'")
                == "1";
     };
-    ActBeforeStatement racing(tool, statementAfterKontir(), [&] {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool swapSeen = false;
+    ActBeforeStatement racing(tool, statementAfterKontir(race.statementsAfterKontir), [&] {
+        swapper = std::thread([&looping] {
+            try {
+                looping.run("CALL tavrik2010.waitswap()");
+            } catch (const std::exception&) {
+                // killed at the end, where the swap never came
+            }
+        });
+        const auto giveUp = std::chrono::steady_clock::now()
+                            + std::chrono::seconds(race.swapsBeforeIt ? 20 : 2);
         while (!swapped() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         swapSeen = swapped();
     });
     CommandLog log(&racing);
     const std::optional<SqlError> stopped = creationStop(log);
+    // A swap held back by the creation's lock is made once the lock is given back.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!swapped() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     query(server, "KILL " + std::to_string(loop)); // ends the loop where it still runs
+    ASSERT_TRUE(swapper.joinable()) << "the creation stopped before the loop was let go";
     swapper.join();
 
-    ASSERT_TRUE(swapSeen) << "the ledger account's loop made no swap";
+    ASSERT_EQ(swapSeen, race.swapsBeforeIt);
     EXPECT_EQ(scalar(server, "SELECT GROUP_CONCAT(line) FROM tavrik2010.loot"), std::nullopt)
         << "the ledger account's function ran with the administrator's rights";
     EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM tavrik2010.sink"), "0")
         << "the administrator's seed row went into the ledger account's table";
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM tavrik2010.kontir_real"),
+              race.rowsInTheRealKontir);
     EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES "
                              "WHERE GRANTEE = \"'tavrik2010'@'localhost'\" "
                              "AND PRIVILEGE_TYPE <> 'USAGE'"),
@@ -167,7 +188,20 @@ TEST(BorrowedRightsTest, TheLedgerAccountsViewSwappedInDuringCreationRunsNothing
     EXPECT_EQ(std::string(stopped->what()),
               "SQL Error: A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: "
               "tavrik2010.kontir");
-    EXPECT_EQ(log.reports.size(), 11u);
+    EXPECT_EQ(log.reports.size(), race.reports);
+    // The session keeps no table lock into the next command: it reads a table it never locked.
+    EXPECT_NO_THROW(tool.readRows({"SELECT COUNT(*) FROM tavrik2010.sink"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, BorrowedRightsTest,
+    ::testing::Values(
+        // Between the creation and the lock: the lock takes the view, and the catalogue says so
+        // before the row is written.
+        Race{"SwapBeforeTheLock", 1, true, 4, "0"},
+        // Under the lock, the rename waits: the row goes into the creation's own table, and the
+        // view that takes its place afterwards is found before the creation is called finished.
+        Race{"SwapTriedUnderTheLock", 2, false, 11, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -234,10 +234,9 @@ std::string sessionCipher(Connection& connection, const TestServer& server)
     const char* statusTable = serverFamily(server) == ServerFamily::MariaDB
                                   ? "information_schema.SESSION_STATUS"
                                   : "performance_schema.session_status";
-    const auto cipher = connection.readColumn(std::string("SELECT VARIABLE_VALUE FROM ")
-                                              + statusTable
-                                              + " WHERE VARIABLE_NAME = 'Ssl_cipher'");
-    return cipher.empty() ? std::string() : cipher.front();
+    const auto cipher = connection.readRows(std::string("SELECT VARIABLE_VALUE FROM ") + statusTable
+                                            + " WHERE VARIABLE_NAME = 'Ssl_cipher'");
+    return cipher.empty() || cipher.front().empty() ? std::string() : cipher.front().front();
 }
 
 // A server that requires secure transport and offers TLS: the tool's TCP connection, the only

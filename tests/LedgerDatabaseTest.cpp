@@ -256,7 +256,7 @@ void expectTheLedgerDatabase(const TestServer& server)
 TEST_F(LedgerDatabaseTest, CreationLeavesTheLedgerDatabaseTheLedgerProgramExpects)
 {
     const CommandLog log = create();
-    EXPECT_EQ(log.statements.size(), 26u);
+    EXPECT_EQ(log.statements.size(), 38u);
     expectTheLedgerDatabase(server);
 }
 
@@ -321,7 +321,8 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
                                {1, "1.Fej tábla létrehozva "},
                                {2, "2.Tételek tábla létrehozva "},
                                {3, "3. Sorszám tábla létrehozva "}}));
-    EXPECT_EQ(log.statements.size(), 18u); // 15 before the tables, then fej, tetelek, sorszam
+    // 15 before the tables, then fej, tetelek, and sorszam with its lock, row and unlock.
+    EXPECT_EQ(log.statements.size(), 21u);
     EXPECT_EQ(tables(), (std::vector<std::string>{"fej", "sorszam", "tetelek"}));
 
     setGlobalMode(globalMode_);
@@ -408,31 +409,6 @@ TEST_P(ServerConfigurationTest, CreationGivesTheDatabaseOfADefaultServer)
     ASSERT_NO_THROW(createLedgerDatabase(log, log));
     EXPECT_EQ(log.reports.size(), 11u);
     expectTheLedgerDatabase(server);
-}
-
-// A cluster that enforces InnoDB, with a global SQL mode that lets it swap the engine: the server
-// would answer each MyISAM table with a mere note and make it InnoDB. It refuses the first table
-// instead, as it does with its default mode, and nothing of another engine is left.
-TEST(EnforcedEngineTest, AServerThatWouldSwapTheEngineRefusesTheFirstTable)
-{
-    if (serverFamily(TestServer::shared()) == ServerFamily::MySQL)
-        GTEST_SKIP() << "MySQL cannot enforce an engine";
-    OwnServer server({"--enforce-storage-engine=InnoDB", "--sql-mode="});
-    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
-    Connection connection(server.settings());
-    Query runner(connection);
-    CommandLog log(&runner);
-    try {
-        createLedgerDatabase(log, log);
-        ADD_FAILURE() << "the creation reported success";
-    } catch (const SqlError& error) {
-        EXPECT_EQ(error.code(), static_cast<unsigned int>(ER_OPTION_PREVENTS_STATEMENT));
-        EXPECT_EQ(std::string(error.what()), "SQL Error: The MariaDB server is running with the "
-                                             "NO_ENGINE_SUBSTITUTION option so it cannot execute "
-                                             "this statement");
-    }
-    EXPECT_TRUE(log.reports.empty());
-    EXPECT_TRUE(ledgerTableNames(server).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

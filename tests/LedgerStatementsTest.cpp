@@ -28,17 +28,28 @@ std::string create(const std::string& table)
     return "run CREATE TABLE /*!32312 IF NOT EXISTS*/ `" + table + "`" + (table == "fej" ? "(" : " (");
 }
 
+// A seeded table's row goes in under the lock of its name, once the catalogue says the name holds
+// a plain table.
+std::vector<std::string> seed(const std::string& table)
+{
+    const LedgerTable& seeded = ledgerTable(table);
+    return {"run LOCK TABLES `" + table + "` WRITE", "read " + plainTableStatement(seeded).front(),
+            "run " + seedInsertStatement(seeded).front(), "run UNLOCK TABLES"};
+}
+
+const std::string kAskForSettings = serverSettingsStatement().front();
 const std::string kAskForViews = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
                                  "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'VIEW'";
 const std::string kAskForTables = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
                                   "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'BASE TABLE'";
 
-TEST(CreationCommandTest, SendsTwentySixStatementsInOrderReportsEachTableAndChecksTheTables)
+TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheTables)
 {
     CommandLog log;
     createLedgerDatabase(log, log);
 
-    EXPECT_THAT(log.entries, ElementsAreArray(std::vector<std::string>{
+    std::vector<std::string> expected{
+        "read " + kAskForSettings,
         "read " + kAskForViews,
         "run " + kGrant,
         "run " + kCreateDatabase,
@@ -49,47 +60,28 @@ TEST(CreationCommandTest, SendsTwentySixStatementsInOrderReportsEachTableAndChec
         "run " + kSelect,
         create("fej"), "report 1 1.Fej tábla létrehozva ",
         create("tetelek"), "report 2 2.Tételek tábla létrehozva ",
-        create("sorszam"), "report 3 3. Sorszám tábla létrehozva ",
-        create("tavrik"), "report 4 4.Tavrik tábla létrehozva ",
-        create("kontir"), "report 5 5.Kontir tábla létrehozva ",
-        create("kod"), "report 6 6.Kód tábla létrehozva ",
-        create("partner"), "report 7 7. Partner tábla létrehozva ",
-        create("munka"), "report 8 8. Munka tábla létrehozva ",
-        create("eloiras"), "report 9 9.Előírás tábla létrehozva ",
-        create("meloiras"), "report 10 10.Munka előírás tábla létrehozva ",
-        create("oszlopkod"), "report 11 11.Oszlopkód tábla létrehozva ",
-        "read " + kAskForTables,
-    }));
-    EXPECT_EQ(log.statements.size(), 26u);
-}
-
-// The seed row comes with its table's creation: every column named in the table's order, with
-// the seed's value or the column's default. The definition ends before the row, the statement
-// after it.
-TEST(CreationCommandTest, SeededTablesAreCreatedTogetherWithTheirRow)
-{
-    CommandLog log;
-    createLedgerDatabase(log, log);
-    std::vector<std::string> lastLines;
-    for (const Statement& statement : log.statements)
-        if (statement.front().rfind("CREATE TABLE", 0) == 0 && statement.back().rfind("SELECT", 0) == 0) {
-            EXPECT_EQ(statement[statement.size() - 2],
-                      ") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci");
-            lastLines.push_back(statement.back());
-        }
-    EXPECT_THAT(lastLines,
-                ElementsAre("SELECT 1 AS `sID`, \"20100000\" AS `sJel`, \"10000\" AS `sPkod`, "
-                            "\"10000000\" AS `sEsorszam`, \"0.00\" AS `sBank`, \"0.00\" AS `sPenz`;",
-                            "SELECT 1 AS `kID`, \"Kontiroz\" AS `kMegn`, \"100\" AS `kOkod`, "
-                            "\"1\" AS `kSzorzo`, \"\" AS `kPkod`, \"2010-01-01\" AS `kEkelt`, "
-                            "\"0.00\" AS `km2`, \"0.00\" AS `kFo`, \"0.00\" AS `kosszeg`;",
-                            "SELECT 1 AS `dID`, \"a1\" AS `dKod`;",
-                            "SELECT 1 AS `pID`, \"182101\" AS `pKod`, \"\" AS `pCim`, \"Lakó\" AS "
-                            "`pTulajnev`, \"\" AS `pTulajcim`, \"\" AS `pTulajTel`, \"\" AS "
-                            "`pTulajEmail`, \"\" AS `pCsoportos`, \"12345678-12345678\" AS `pBank`, "
-                            "\"\" AS `pBanknev`, \"0.00\" AS `pm2`, \"0\" AS `pFo`, \"0.00\" AS "
-                            "`pFeluj`, \"0.00\" AS `pUzem`, \"0.00\" AS `pTart`, "
-                            "COALESCE(NULL /*M!100201 , \"\"*/) AS `pMemo`;"));
+        create("sorszam")};
+    const auto append = [&expected](const std::vector<std::string>& entries) {
+        expected.insert(expected.end(), entries.begin(), entries.end());
+    };
+    append(seed("sorszam"));
+    append({"report 3 3. Sorszám tábla létrehozva ",
+            create("tavrik"), "report 4 4.Tavrik tábla létrehozva ",
+            create("kontir")});
+    append(seed("kontir"));
+    append({"report 5 5.Kontir tábla létrehozva ", create("kod")});
+    append(seed("kod"));
+    append({"report 6 6.Kód tábla létrehozva ", create("partner")});
+    append(seed("partner"));
+    append({"report 7 7. Partner tábla létrehozva ",
+            create("munka"), "report 8 8. Munka tábla létrehozva ",
+            create("eloiras"), "report 9 9.Előírás tábla létrehozva ",
+            create("meloiras"), "report 10 10.Munka előírás tábla létrehozva ",
+            create("oszlopkod"), "report 11 11.Oszlopkód tábla létrehozva ",
+            "read " + kAskForTables});
+    EXPECT_THAT(log.entries, ElementsAreArray(expected));
+    // 26, and a lock, an insert and an unlock for each of the four seed rows.
+    EXPECT_EQ(log.statements.size(), 38u);
 }
 
 TEST(CreationCommandTest, CreateStatementIsHeadColumnsPrimaryKeyAndTail)

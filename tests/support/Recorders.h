@@ -29,17 +29,18 @@ public:
         entries.push_back("run " + statement.front());
     }
 
-    // Without a runner, reads are answered as by a server where the command went undisturbed:
-    // no views, and the eleven tables once they are made.
-    std::vector<std::string> readColumn(const ledger::Statement& statement) override
+    // Without a runner, reads are answered as by a writable server where the command went
+    // undisturbed: no views, and the eleven tables, plain, once they are made.
+    std::vector<std::vector<std::string>> readRows(const ledger::Statement& statement) override
     {
         entries.push_back("read " + statement.front());
         if (forwardTo_)
-            return forwardTo_->readColumn(statement);
-        std::vector<std::string> names;
-        if (statement == ledger::ledgerObjectsStatement("BASE TABLE"))
-            for (const ledger::LedgerTable& table : ledger::ledgerTables())
-                names.emplace_back(table.name);
+            return forwardTo_->readRows(statement);
+        std::vector<std::vector<std::string>> names;
+        for (const ledger::LedgerTable& table : ledger::ledgerTables())
+            if (statement == ledger::ledgerObjectsStatement("BASE TABLE")
+                || statement == ledger::plainTableStatement(table))
+                names.push_back({std::string(table.name)});
         return names;
     }
 
@@ -82,9 +83,9 @@ public:
         runner_.run(statement);
     }
     // Reads are not counted: `at` numbers the statements that change something.
-    std::vector<std::string> readColumn(const ledger::Statement& statement) override
+    std::vector<std::vector<std::string>> readRows(const ledger::Statement& statement) override
     {
-        return runner_.readColumn(statement);
+        return runner_.readRows(statement);
     }
     void beginCommand() override { runner_.beginCommand(); }
     void endCommand() noexcept override { runner_.endCommand(); }

@@ -64,9 +64,9 @@ void OwnServer::kill()
     runScript("kill", state_);
 }
 
-void OwnServer::restart()
+void OwnServer::restart(const std::vector<std::string>& serverOptions)
 {
-    runScript("restart", state_);
+    runScript("restart", state_, serverOptions);
 }
 
 void OwnServer::pause()

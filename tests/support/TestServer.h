@@ -39,7 +39,8 @@ public:
     OwnServer& operator=(const OwnServer&) = delete;
 
     void kill();    // kill -9: the socket file stays behind
-    void restart(); // on the same data, socket, port and options
+    // On the same data, socket and port; options given replace those it was started with.
+    void restart(const std::vector<std::string>& serverOptions = {});
     void pause();   // SIGSTOP: connections are accepted, but nothing is answered
     void resume();  // SIGCONT
 };
