@@ -122,8 +122,14 @@ TEST_P(BorrowedRightsTest, TheLedgerAccountsViewSwappedInRunsNothingAsTheAdminis
     const Race& race = GetParam();
     const TestServer server = TestServer::shared();
     std::printf("server: %s\n", serverVersion(server).c_str());
+    // A server that writes a binary log lets only administrators make a function that changes
+    // data, unless it trusts function creators: the worst case, where the account may.
+    const std::string trusted =
+        scalar(server, "SELECT @@GLOBAL.log_bin_trust_function_creators").value_or("0");
     const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS tavrik2010",
-                                         "DROP USER IF EXISTS `tavrik2010`@`localhost`"});
+                                         "DROP USER IF EXISTS `tavrik2010`@`localhost`",
+                                         "SET GLOBAL log_bin_trust_function_creators = " + trusted});
+    query(server, "SET GLOBAL log_bin_trust_function_creators = 1");
     query(server, "DROP DATABASE IF EXISTS tavrik2010");
     query(server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
     query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY '" + kLedgerPassword + "'");

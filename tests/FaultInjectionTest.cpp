@@ -24,7 +24,8 @@ using testing_support::snapshotDatabases;
 
 namespace {
 
-constexpr std::size_t kCreationStatements = 26;
+// 26, and a lock, an insert and an unlock for each of the four seed rows.
+constexpr std::size_t kCreationStatements = 38;
 
 class FaultInjectionTest : public ::testing::Test {
 protected:
@@ -126,6 +127,14 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
             return std::find(log.statements.begin(), log.statements.end(), statement)
                    != log.statements.end();
         };
+        // A seeded table's last statement is the unlock right after its row.
+        const auto completed = [&](const LedgerTable& table) {
+            if (!table.seed)
+                return sent(createTableStatement(table));
+            const auto row = std::find(log.statements.begin(), log.statements.end(),
+                                       seedInsertStatement(table));
+            return row != log.statements.end() && row + 1 != log.statements.end();
+        };
         std::set<std::string> created;
         std::vector<std::pair<int, std::string>> reports;
         for (const LedgerTable& table : ledger::ledgerTables()) {
@@ -133,13 +142,16 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
                 continue;
             const std::string name(table.name);
             created.insert(name);
-            // A seeded table never stands without its row.
+            // A seeded table holds its row once the lock it was written under is given back
+            // (MyISAM writes a locked table out then); the rerun below writes it where the
+            // server was lost before.
             EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010." + name),
-                      table.seed ? "1" : "0")
+                      table.seed && completed(table) ? "1" : "0")
                 << name;
-            // A table's status line is set once its statement has completed; the others keep
-            // their numbers.
-            reports.emplace_back(table.statusLine, std::string(table.report));
+            // A table's status line is set once its last statement has completed; the others
+            // keep their numbers.
+            if (completed(table))
+                reports.emplace_back(table.statusLine, std::string(table.report));
         }
         EXPECT_EQ(ledgerTables(), created);
         EXPECT_EQ(log.reports, reports);

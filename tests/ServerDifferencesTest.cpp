@@ -285,13 +285,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {kReadmeMode, "SET GLOBAL max_error_count = 20"}, Login::Administrator,
                    Holder::None, Outcome{0, 1965, "'tavrik2010.tavrik' is a view"},
                    notesCutShort(3, 20), kTavrikView},
-        // MySQL repeats its deprecation notes for a table created with its row, and counts the
-        // repeats: with one note kept, the first seeded table stops it, view or none.
+        // MySQL gives each of the short tables' statements one deprecation note at most: with
+        // one note kept, the view still stops it where it stands, and without one it completes.
         ServerCase{"ViewMadeMeanwhileWithOneNoteKept",
                    {kReadmeMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,
-                   Holder::None, kStopsAtTheViewOnMariaDB, notesCutShort(2, 1), kViewsInTheWay},
+                   Holder::None, kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL, kViewsInTheWay},
         ServerCase{"OneNoteKept", {kReadmeMode, "SET GLOBAL max_error_count = 1"},
-                   Login::Administrator, Holder::None, kCompletes, notesCutShort(2, 1)},
+                   Login::Administrator, Holder::None, kCompletes, kCompletes},
         // With the few notes each statement gives counted and kept, it completes.
         ServerCase{"TenNotesKept", {kReadmeMode, "SET GLOBAL max_error_count = 10"},
                    Login::Administrator, Holder::None, kCompletes, kCompletes},
