@@ -1,7 +1,8 @@
 // How close the tool comes to the server's own speed: the creation command through our runner
-// against the same 26 statements sent with the bare C API, the opening of the connection, and the
+// against the same statements sent with the bare C API, the opening of the connection, and the
 // round trips a command adds to its statements (the command lock, the idle connection's ping, the
-// catalogue's reads of the ledger's views before and of its tables after).
+// server's settings and the catalogue's reads of the ledger's views before and of its tables after,
+// and the check of each seeded table under its lock).
 // Run by scripts/bench against a private server (TAVRIK_TEST_SERVER names its state folder).
 #include "Connection.h"
 #include "LedgerCommands.h"
@@ -146,6 +147,34 @@ void catalogue_read(benchmark::State& state)
         benchmark::DoNotOptimize(runner.readColumn(ledgerObjectsStatement("BASE TABLE")));
 }
 
+// What the creation adds to ask the server's settings whether it can take the ledger, once.
+void settings_read(benchmark::State& state)
+{
+    Connection connection(TestServer::shared().settings());
+    Query runner(connection);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runner.readRows(serverSettingsStatement()));
+}
+
+// What the creation adds around each of its four seed rows: the table's lock, the catalogue's
+// word that the name holds a plain table, and the unlock.
+void seed_guard(benchmark::State& state)
+{
+    const TestServer server = TestServer::shared();
+    prepareServer(server);
+    Connection connection(server.settings());
+    Query runner(connection);
+    NoProgress progress;
+    createLedgerDatabase(runner, progress);
+    runner.run(selectStatement());
+    const LedgerTable& kontir = ledgerTable("kontir");
+    for (auto _ : state) {
+        runner.run(lockTableStatement(kontir));
+        benchmark::DoNotOptimize(runner.readColumn(plainTableStatement(kontir)));
+        runner.run(unlockTablesStatement());
+    }
+}
+
 // What a command adds after the window sat idle for more than a second: one ping.
 void idle_check_raw(benchmark::State& state)
 {
@@ -168,5 +197,7 @@ BENCHMARK(connect_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(command_turn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(idle_check_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(catalogue_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(settings_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(seed_guard)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

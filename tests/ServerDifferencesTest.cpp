@@ -286,10 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Holder::None, Outcome{0, 1965, "'tavrik2010.tavrik' is a view"},
                    notesCutShort(3, 20), kTavrikView},
         // MySQL gives each of the short tables' statements one deprecation note at most: with
-        // one note kept, the view still stops it where it stands, and without one it completes.
+        // one note kept, a view's note beside it is counted but not kept, and stops the creation
+        // where the view stands; without a view it completes.
         ServerCase{"ViewMadeMeanwhileWithOneNoteKept",
                    {kReadmeMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,
-                   Holder::None, kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL, kViewsInTheWay},
+                   Holder::None, kStopsAtTheViewOnMariaDB, notesCutShort(5, 1), kViewsInTheWay},
         ServerCase{"OneNoteKept", {kReadmeMode, "SET GLOBAL max_error_count = 1"},
                    Login::Administrator, Holder::None, kCompletes, kCompletes},
         // With the few notes each statement gives counted and kept, it completes.
