@@ -58,6 +58,18 @@ void prepareServer(const TestServer& server)
                                    "IDENTIFIED BY 'Bench-2010'");
 }
 
+// A connection on which the ledger was just made, for what a creation adds around its statements.
+struct LedgerMade {
+    explicit LedgerMade(const TestServer& server) : connection(server.settings()), runner(connection)
+    {
+        prepareServer(server);
+        NoProgress progress;
+        createLedgerDatabase(runner, progress);
+    }
+    Connection connection;
+    Query runner;
+};
+
 // Whether the ledger database stands before each creation. Where it does not, as on the run a
 // user makes, each drop finds nothing and the server answers it with a note.
 enum class Ledger { Exists, Absent };
@@ -137,14 +149,9 @@ void command_turn(benchmark::State& state)
 // does so twice (views before, tables after).
 void catalogue_read(benchmark::State& state)
 {
-    const TestServer server = TestServer::shared();
-    prepareServer(server);
-    Connection connection(server.settings());
-    Query runner(connection);
-    NoProgress progress;
-    createLedgerDatabase(runner, progress);
+    LedgerMade ledger(TestServer::shared());
     for (auto _ : state)
-        benchmark::DoNotOptimize(runner.readColumn(ledgerObjectsStatement("BASE TABLE")));
+        benchmark::DoNotOptimize(ledger.runner.readColumn(ledgerObjectsStatement("BASE TABLE")));
 }
 
 // What the creation adds to ask the server's settings whether it can take the ledger, once.
@@ -160,18 +167,13 @@ void settings_read(benchmark::State& state)
 // word that the name holds a plain table, and the unlock.
 void seed_guard(benchmark::State& state)
 {
-    const TestServer server = TestServer::shared();
-    prepareServer(server);
-    Connection connection(server.settings());
-    Query runner(connection);
-    NoProgress progress;
-    createLedgerDatabase(runner, progress);
-    runner.run(selectStatement());
+    LedgerMade ledger(TestServer::shared());
+    ledger.runner.run(selectStatement());
     const LedgerTable& kontir = ledgerTable("kontir");
     for (auto _ : state) {
-        runner.run(lockTableStatement(kontir));
-        benchmark::DoNotOptimize(runner.readColumn(plainTableStatement(kontir)));
-        runner.run(unlockTablesStatement());
+        ledger.runner.run(lockTableStatement(kontir));
+        benchmark::DoNotOptimize(ledger.runner.readColumn(plainTableStatement(kontir)));
+        ledger.runner.run(unlockTablesStatement());
     }
 }
 
