@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -114,6 +115,11 @@ struct Race {
     std::size_t reports;               // the status lines written before the creation stopped
     const char* rowsInTheRealKontir;   // the table the creation made, renamed away by the loop
 };
+
+void PrintTo(const Race& race, std::ostream* out)
+{
+    *out << race.name;
+}
 
 class BorrowedRightsTest : public ::testing::TestWithParam<Race> {};
 

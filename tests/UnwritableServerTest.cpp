@@ -10,9 +10,16 @@
 
 #include <mysqld_error.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,13 +34,44 @@ using testing_support::snapshotDatabases;
 
 namespace {
 
+// A loopback port that nobody listens on now: the kernel's choice for a socket bound to port 0.
+std::string freeLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("no loopback port to be had");
+    ::close(probe);
+    return std::to_string(ntohs(address.sin_port));
+}
+
+// The one node of a new Galera cluster, with the library Debian's MariaDB depends on and its
+// group port on loopback; MyISAM rows are copied only where wsrep_mode says so, and it does not.
+std::vector<std::string> galeraNodeOptions()
+{
+    return {"--wsrep-on=ON", "--wsrep-provider=/usr/lib/galera/libgalera_smm.so",
+            "--wsrep-cluster-address=gcomm://", "--binlog-format=ROW",
+            "--innodb-autoinc-lock-mode=2",
+            "--wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:" + freeLoopbackPort()};
+}
+
 struct Unwritable {
     const char* name;
     std::optional<ServerFamily> onlyOn;
     std::vector<std::string> setGlobally;    // statements that make the running server so
     std::vector<std::string> restartOptions; // or the options it is restarted with
     std::string namedSetting;                // as the message names it
+    bool galeraNode = false;                 // or it is restarted as a Galera node
 };
+
+void PrintTo(const Unwritable& unwritable, std::ostream* out)
+{
+    *out << unwritable.name;
+}
 
 class UnwritableServerTest : public ::testing::TestWithParam<Unwritable> {};
 
@@ -56,6 +94,8 @@ TEST_P(UnwritableServerTest, StopsBeforeAnythingChangesNamingTheSetting)
         query(server, statement);
     if (!tried.restartOptions.empty())
         server.restart(tried.restartOptions);
+    if (tried.galeraNode)
+        server.restart(galeraNodeOptions());
 
     Connection connection(server.settings());
     Query runner(connection);
@@ -89,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"SET GLOBAL sql_mode = ''", "SET GLOBAL enforce_storage_engine = 'InnoDB'"}, {},
                    "enforce_storage_engine = InnoDB"},
         Unwritable{"MyIsamDisabled", ServerFamily::MySQL, {},
-                   {"--disabled-storage-engines=MyISAM"}, "disabled_storage_engines = MyISAM"}),
+                   {"--disabled-storage-engines=MyISAM"}, "disabled_storage_engines = MyISAM"},
+        Unwritable{"GaleraNode", ServerFamily::MariaDB, {}, {}, "wsrep_mode = ''", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
