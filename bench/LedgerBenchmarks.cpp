@@ -10,6 +10,7 @@
 #include "Latin2.h"
 #include "Query.h"
 #include "Recorders.h"
+#include "ServerReadiness.h"
 #include "TestServer.h"
 
 #include <benchmark/benchmark.h>
@@ -160,7 +161,7 @@ void settings_read(benchmark::State& state)
     Connection connection(TestServer::shared().settings());
     Query runner(connection);
     for (auto _ : state)
-        benchmark::DoNotOptimize(runner.readRows(serverSettingsStatement()));
+        benchmark::DoNotOptimize(readServerSettings(runner));
 }
 
 // What the creation adds around each of its four seed rows: the table's lock, the catalogue's

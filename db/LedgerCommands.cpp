@@ -7,7 +7,6 @@
 #include <mysqld_error.h>
 
 #include <array>
-#include <cctype>
 #include <exception>
 #include <optional>
 #include <set>
@@ -45,18 +44,8 @@ std::string ledgerName(const LedgerTable& table)
 // settings are asked before anything changes.
 void refuseServerThatCannotTakeTheLedger(StatementRunner& runner)
 {
-    const Statement ask = serverSettingsStatement();
-    ServerSettings settings;
-    for (const std::vector<std::string>& row : runner.readRows(ask)) {
-        if (row.size() < 2)
-            continue;
-        std::string name = row[0];
-        for (char& letter : name)
-            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-        settings[name] = row[1];
-    }
-    if (const std::optional<std::string> why = whyTheLedgerCannotBeMadeHere(settings))
-        throw SqlError(ER_OPTION_PREVENTS_STATEMENT, *why, joinLines(ask));
+    if (const std::optional<std::string> why = whyTheLedgerCannotBeMadeHere(readServerSettings(runner)))
+        throw SqlError(ER_OPTION_PREVENTS_STATEMENT, *why, {});
 }
 
 // Reads the ledger database's objects of one type and refuses, naming them, the ledger names that

@@ -3,6 +3,7 @@
 #include "Statement.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,9 +44,10 @@ Statement selectStatement();
 // Reads the names of the ledger database's objects of one type ('VIEW', 'BASE TABLE') from the
 // server's catalogue, which opens none of them.
 Statement ledgerObjectsStatement(std::string_view type);
-// Reads, as rows of name and value, the server's settings that decide whether it can take the
-// ledger at all (read-only, a Galera node, the storage engines it allows).
-Statement serverSettingsStatement();
+// Reads the server's global settings of these names, in one row, in their order.
+Statement serverSettingsStatement(const std::vector<std::string>& names);
+// Reads, as rows of name and value, those of the settings of these names that the server has.
+Statement serverSettingsByNameStatement(const std::vector<std::string>& names);
 
 Statement createTableStatement(const LedgerTable& table);
 Statement dropTableStatement(const LedgerTable& table);

@@ -50,11 +50,20 @@ Statement ledgerObjectsStatement(std::string_view type)
             + std::string(kLedgerDatabase) + "' AND TABLE_TYPE = '" + std::string(type) + "'"};
 }
 
-Statement serverSettingsStatement()
+Statement serverSettingsStatement(const std::vector<std::string>& names)
 {
-    return {"SHOW GLOBAL VARIABLES WHERE Variable_name IN ('read_only', 'super_read_only', "
-            "'innodb_read_only', 'wsrep_on', 'wsrep_mode', 'wsrep_replicate_myisam', "
-            "'disabled_storage_engines', 'enforce_storage_engine')"};
+    std::string read;
+    for (const std::string& name : names)
+        read += (read.empty() ? "SELECT " : ", ") + ("@@GLOBAL." + name);
+    return {read};
+}
+
+Statement serverSettingsByNameStatement(const std::vector<std::string>& names)
+{
+    std::string listed;
+    for (const std::string& name : names)
+        listed += (listed.empty() ? "'" : ", '") + name + "'";
+    return {"SHOW GLOBAL VARIABLES WHERE Variable_name IN (" + listed + ")"};
 }
 
 Statement createTableStatement(const LedgerTable& table)

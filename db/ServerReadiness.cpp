@@ -1,10 +1,16 @@
 #include "ServerReadiness.h"
 
+#include "LedgerSchema.h"
+#include "SqlError.h"
+
+#include <mysqld_error.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace ledger {
 namespace {
@@ -29,6 +35,18 @@ constexpr std::string_view kClusterKeepsMyIsamRowsHere =
 constexpr std::string_view kMyIsamNotAllowed =
     "a program táblái MyISAM táblák, ezeket a szerver nem engedi. Engedélyezze a MyISAM "
     "tárolómotort";
+
+// The settings each family of servers has, as it names them. Reading SHOW GLOBAL VARIABLES costs
+// the server every variable's value, several times a short read's time; a server that knows a
+// list answers it at once, one that lacks a name refuses it without cost.
+const std::vector<std::vector<std::string>> kSettingsByFamily = {
+    {"read_only", "innodb_read_only", "wsrep_on", "wsrep_mode", "enforce_storage_engine"},
+    {"read_only", "super_read_only", "innodb_read_only", "disabled_storage_engines"},
+};
+// Every setting either family may have, older Galera's wsrep_replicate_myisam among them.
+const std::vector<std::string> kEverySetting = {
+    "read_only", "super_read_only", "innodb_read_only", "wsrep_on", "wsrep_mode",
+    "wsrep_replicate_myisam", "disabled_storage_engines", "enforce_storage_engine"};
 
 std::string lowered(std::string_view text)
 {
@@ -91,6 +109,28 @@ struct Refusal {
 };
 
 } // namespace
+
+ServerSettings readServerSettings(StatementRunner& runner)
+{
+    ServerSettings settings;
+    for (const std::vector<std::string>& names : kSettingsByFamily) {
+        try {
+            const auto rows = runner.readRows(serverSettingsStatement(names));
+            for (std::size_t at = 0; !rows.empty() && at < names.size() && at < rows.front().size();
+                 ++at)
+                settings[names[at]] = rows.front()[at];
+            return settings;
+        } catch (const SqlError& error) {
+            if (error.code() != ER_UNKNOWN_SYSTEM_VARIABLE)
+                throw;
+        }
+    }
+    for (const std::vector<std::string>& row :
+         runner.readRows(serverSettingsByNameStatement(kEverySetting)))
+        if (row.size() >= 2)
+            settings[lowered(row[0])] = row[1];
+    return settings;
+}
 
 std::optional<std::string> whyTheLedgerCannotBeMadeHere(const ServerSettings& settings)
 {

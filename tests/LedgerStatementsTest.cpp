@@ -37,7 +37,10 @@ std::vector<std::string> seed(const std::string& table)
             "run " + seedInsertStatement(seeded).front(), "run UNLOCK TABLES"};
 }
 
-const std::string kAskForSettings = serverSettingsStatement().front();
+// MariaDB's names first; the runner without a server answers with no row, and nothing refuses.
+const std::string kAskForSettings =
+    "SELECT @@GLOBAL.read_only, @@GLOBAL.innodb_read_only, @@GLOBAL.wsrep_on, @@GLOBAL.wsrep_mode, "
+    "@@GLOBAL.enforce_storage_engine";
 const std::string kAskForViews = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
                                  "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'VIEW'";
 const std::string kAskForTables = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "

@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A replica as administrators make it: root's writes still go through, and would give
         // the replica a ledger its primary never had.
-        Unwritable{"ReadOnly", std::nullopt, {"SET GLOBAL read_only = ON"}, {}, "read_only = ON"},
+        Unwritable{"ReadOnly", std::nullopt, {"SET GLOBAL read_only = ON"}, {}, "read_only = 1"},
         Unwritable{"InnodbReadOnly", std::nullopt, {}, {"--innodb-read-only"},
-                   "innodb_read_only = ON"},
+                   "innodb_read_only = 1"},
         // With a global mode that lets it swap engines, such a server would make each table
         // InnoDB with a mere note; by default it refuses each table after the drops.
         Unwritable{"InnodbEnforced", ServerFamily::MariaDB,
