@@ -116,9 +116,9 @@ ServerSettings readServerSettings(StatementRunner& runner)
     for (const std::vector<std::string>& names : kSettingsByFamily) {
         try {
             const auto rows = runner.readRows(serverSettingsStatement(names));
-            for (std::size_t at = 0; !rows.empty() && at < names.size() && at < rows.front().size();
-                 ++at)
-                settings[names[at]] = rows.front()[at];
+            if (!rows.empty())
+                for (std::size_t at = 0; at < names.size() && at < rows.front().size(); ++at)
+                    settings[names[at]] = rows.front()[at];
             return settings;
         } catch (const SqlError& error) {
             if (error.code() != ER_UNKNOWN_SYSTEM_VARIABLE)
