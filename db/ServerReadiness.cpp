@@ -43,10 +43,19 @@ const std::vector<std::vector<std::string>> kSettingsByFamily = {
     {"read_only", "innodb_read_only", "wsrep_on", "wsrep_mode", "enforce_storage_engine"},
     {"read_only", "super_read_only", "innodb_read_only", "disabled_storage_engines"},
 };
-// Every setting either family may have, older Galera's wsrep_replicate_myisam among them.
-const std::vector<std::string> kEverySetting = {
-    "read_only", "super_read_only", "innodb_read_only", "wsrep_on", "wsrep_mode",
-    "wsrep_replicate_myisam", "disabled_storage_engines", "enforce_storage_engine"};
+// Older Galera's, before wsrep_mode: asked only of a server that knows neither family's list.
+constexpr const char* kOlderGaleraSetting = "wsrep_replicate_myisam";
+
+// Every setting either family may have, each once.
+std::vector<std::string> everySetting()
+{
+    std::vector<std::string> names{kOlderGaleraSetting};
+    for (const std::vector<std::string>& family : kSettingsByFamily)
+        for (const std::string& name : family)
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+    return names;
+}
 
 std::string lowered(std::string_view text)
 {
@@ -87,7 +96,7 @@ bool clusterKeepsMyIsamRowsHere(const ServerSettings& settings)
 {
     return isOn(settings, "wsrep_on")
            && !listHolds(valueOf(settings, "wsrep_mode"), "REPLICATE_MYISAM")
-           && !isOn(settings, "wsrep_replicate_myisam");
+           && !isOn(settings, kOlderGaleraSetting);
 }
 
 bool disablesMyIsam(const ServerSettings& settings)
@@ -126,7 +135,7 @@ ServerSettings readServerSettings(StatementRunner& runner)
         }
     }
     for (const std::vector<std::string>& row :
-         runner.readRows(serverSettingsByNameStatement(kEverySetting)))
+         runner.readRows(serverSettingsByNameStatement(everySetting())))
         if (row.size() >= 2)
             settings[lowered(row[0])] = row[1];
     return settings;

@@ -2,11 +2,8 @@
 // primary, and after each command the replica holds the same ledger, byte for byte, with its
 // applier still running. Also where the primary's global SQL mode makes the server describe
 // tables otherwise (MariaDB's ORACLE and kin, NO_TABLE_OPTIONS, NO_FIELD_OPTIONS).
-#include "Connection.h"
 #include "LedgerCommands.h"
 #include "LedgerSchema.h"
-#include "Query.h"
-#include "Recorders.h"
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +12,10 @@
 #include <vector>
 
 using namespace ledger;
-using testing_support::CommandLog;
 using testing_support::connectAsRoot;
 using testing_support::OwnServer;
 using testing_support::query;
+using testing_support::runCommand;
 using testing_support::scalar;
 using testing_support::ServerFamily;
 using testing_support::serverFamily;
@@ -28,14 +25,6 @@ using testing_support::TestServer;
 namespace {
 
 const std::string kLedgerOnly = "= 'tavrik2010'";
-
-void run(const TestServer& server, void (*command)(StatementRunner&, Progress&))
-{
-    Connection connection(server.settings());
-    Query runner(connection);
-    CommandLog log(&runner);
-    command(log, log);
-}
 
 class ReplicationTest : public ::testing::TestWithParam<const char*> {
 protected:
@@ -126,13 +115,13 @@ TEST_P(ReplicationTest, TheReplicaEndsWithThePrimarysLedger)
     for (const std::string& mode : modes) {
         SCOPED_TRACE("the primary's global sql_mode: " + mode);
         query(primary_, "SET GLOBAL sql_mode = '" + mode + "'");
-        run(primary_, createLedgerDatabase);
+        runCommand(primary_, createLedgerDatabase);
         expectTheSameLedgerOnBoth();
         expectTablesAsTheirStatementsMakeThem(primary_);
         expectTablesAsTheirStatementsMakeThem(replica_);
-        run(primary_, createLedgerDatabase);
+        runCommand(primary_, createLedgerDatabase);
         expectTheSameLedgerOnBoth();
-        run(primary_, deleteLedgerDatabase);
+        runCommand(primary_, deleteLedgerDatabase);
         expectTheSameLedgerOnBoth();
         EXPECT_EQ(scalar(replica_, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
                                    "WHERE SCHEMA_NAME = 'tavrik2010'"),

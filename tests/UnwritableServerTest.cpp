@@ -28,6 +28,7 @@ using testing_support::CommandLog;
 using testing_support::creationStop;
 using testing_support::OwnServer;
 using testing_support::query;
+using testing_support::runCommand;
 using testing_support::ServerFamily;
 using testing_support::serverFamily;
 using testing_support::snapshotDatabases;
@@ -82,12 +83,7 @@ TEST_P(UnwritableServerTest, StopsBeforeAnythingChangesNamingTheSetting)
     if (tried.onlyOn && serverFamily(server) != *tried.onlyOn)
         GTEST_SKIP() << "the other family of servers has no such setting";
     query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY 'Teszt-2010'");
-    {
-        Connection connection(server.settings());
-        Query runner(connection);
-        CommandLog first(&runner);
-        createLedgerDatabase(first, first);
-    }
+    runCommand(server, createLedgerDatabase);
     query(server, "INSERT INTO tavrik2010.fej (fBszam) VALUES ('K-000001')");
     const std::string before = snapshotDatabases(server, "= 'tavrik2010'");
     for (const std::string& statement : tried.setGlobally)

@@ -1,5 +1,8 @@
 #include "TestServer.h"
 
+#include "Connection.h"
+#include "Query.h"
+#include "Recorders.h"
 #include "SecureTransport.h"
 
 #include <mysql.h>
@@ -157,6 +160,14 @@ ServerFamily serverFamily(const TestServer& server)
 {
     return serverVersion(server).find("MariaDB") != std::string::npos ? ServerFamily::MariaDB
                                                                        : ServerFamily::MySQL;
+}
+
+void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&))
+{
+    ledger::Connection connection(server.settings());
+    ledger::Query runner(connection);
+    CommandLog log(&runner);
+    command(log, log);
 }
 
 std::string snapshotDatabases(const TestServer& server, const std::string& schemaCondition)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ConnectionSettings.h"
+#include "Progress.h"
+#include "Statement.h"
 
 #include <mysql.h>
 
@@ -95,6 +97,9 @@ enum class ServerFamily { MariaDB, MySQL };
 ServerFamily serverFamily(const TestServer& server);
 // VERSION(), as each suite prints it.
 std::string serverVersion(const TestServer& server);
+
+// Runs a command to its end over a connection of its own, as one run of the program does.
+void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&));
 
 // Every table of the databases that `schemaCondition` (an SQL condition on TABLE_SCHEMA) selects,
 // system databases aside, with its definition and rows. Equal snapshots: nothing changed.
