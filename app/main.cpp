@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "DisplayOpening.h"
 #include "InvokingUser.h"
+#include "LibraryLoading.h"
 #include "RunningMark.h"
 #include "Unit1ceate.h"
 
@@ -8,6 +9,7 @@
 
 int main(int, char**)
 {
+    loadLibrariesFromTheProgramsOwnFolders();
     // The tool reads no command line. Qt's own options (-platform, -platformpluginpath, -plugin,
     // -style) load libraries from wherever they name, and the menu runs the tool as root for
     // whoever started it: Qt is given the program's name alone.
