@@ -46,14 +46,22 @@ VIAddVersionKey /LANG=1038 "LegalCopyright" "${COPYRIGHT}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\${PRODUCT}.exe"
+; The finish page starts the program as the signed-in user, not with the installer's rights:
+; Explorer, asked from here, hands the start to the user's own shell.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsTheSignedInUser
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseFolderOthersCanChange
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Hungarian"
+
+Function RunAsTheSignedInUser
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\${PRODUCT}.exe"'
+FunctionEnd
 
 ; "The program is running. Close it, then try again."
 !define RUNNING_TEXT "A(z) ${PRODUCT} fut. Zárja be, majd próbálja újra."
@@ -75,6 +83,38 @@ FunctionEnd
 !insertmacro RefuseWhileRunning ""
 !insertmacro RefuseWhileRunning "un."
 
+; "The program can only be installed inside the Program Files folder (...): a folder elsewhere
+; could be changed by the machine's other users too, and whoever runs the program as administrator
+; would run what they put there."
+!define ELSEWHERE_TEXT "A(z) ${PRODUCT} csak a Program Files mappán belül telepíthető ($PROGRAMFILES64 vagy $PROGRAMFILES32): egy máshol lévő mappát a gép többi felhasználója is módosíthatna, és aki rendszergazdaként futtatja a programot, az ő fájljaikat futtatná."
+
+; Program Files is writable by administrators only, and so is every folder made in it: nothing a
+; user put there can run with an administrator's rights, as the installer, the uninstaller and the
+; program do. Any other folder (a drive's root gives its users the right to change what is made in
+; it) is refused: in the folder page the box says so and the page stays; silently, exit code 2.
+; The path is compared as Windows resolves it ("..", "."), letter case aside.
+Function RefuseFolderOthersCanChange
+    System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r0, p 0) i .r1'
+    ${IfThen} $1 = 0 ${|} StrCpy $0 "" ${|}
+    ${If} $0 != ""
+        ${ForEach} $2 1 2 + 1
+            ${IfThen} $2 = 1 ${|} StrCpy $3 "$PROGRAMFILES64\" ${|}
+            ${IfThen} $2 = 2 ${|} StrCpy $3 "$PROGRAMFILES32\" ${|}
+            StrLen $4 $3
+            StrCpy $5 $0 $4
+            StrCpy $6 $0 "" $4
+            ${If} $5 == $3
+            ${AndIf} $6 != ""
+                StrCpy $INSTDIR $0
+                Return
+            ${EndIf}
+        ${Next}
+    ${EndIf}
+    MessageBox MB_ICONSTOP|MB_OK "${ELSEWHERE_TEXT}" /SD IDOK
+    SetErrorLevel 2
+    Abort
+FunctionEnd
+
 ; The outermost folder of the installation path that the installer makes (with /D= a folder the
 ; user named, parents and all), or "" where the folder exists: the uninstaller removes it again
 ; where it is left empty.
@@ -91,11 +131,17 @@ FunctionEnd
 Section "${PRODUCT}"
     SetShellVarContext all
     Call RefuseWhileRunning
+    ; Silently there was no folder page.
+    Call RefuseFolderOthersCanChange
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "MadeFolder"
     Call MadeFolder
     ; An earlier version in this folder is removed first, by its own uninstaller, so that no file
-    ; of it that this version does not have stays behind.
-    ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+    ; of it that this version does not have stays behind: only the uninstaller this product
+    ; recorded for this very folder. An Uninstall.exe found in a folder chosen otherwise is some
+    ; other program's, and is never run.
+    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $3 == $INSTDIR
+    ${AndIf} ${FileExists} "$INSTDIR\Uninstall.exe"
         ExecWait '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
         Delete "$INSTDIR\Uninstall.exe"
     ${EndIf}
@@ -123,9 +169,61 @@ SectionEnd
 
 ; Only the files the installer wrote, then the folders if they are empty: a folder the user chose
 ; that held files of its own keeps them.
+; Whether the folder $0 is itself, not a junction or a link to another: Windows' own name for the
+; folder it opens must be the one asked for. The uninstaller, with an administrator's rights,
+; deletes fixed names under its folder: through a junction they would be another folder's files.
+Function un.IsItself
+    System::Call 'kernel32::CreateFileW(w "$0", i 0, i 7, p 0, i 3, i 0x02000000, p 0) p .r1'
+    StrCpy $2 ""
+    ${If} $1 P<> -1
+        System::Call 'kernel32::GetFinalPathNameByHandleW(p r1, w .r2, i ${NSIS_MAX_STRLEN}, i 0) i .r3'
+        System::Call 'kernel32::CloseHandle(p r1)'
+        ${IfThen} $3 = 0 ${|} StrCpy $2 "" ${|}
+    ${EndIf}
+    ${If} $2 == "\\?\$0"
+        StrCpy $0 1
+    ${Else}
+        StrCpy $0 0
+    ${EndIf}
+FunctionEnd
+
+; "The folder ... leads to another folder (a junction or link): the uninstaller removes nothing."
+!define REDIRECTED_TEXT "A(z) $0 mappa egy másik mappába vezet (csomópont vagy hivatkozás): az eltávolító semmit sem töröl."
+
+; The program's folder and each folder in it must be themselves; otherwise nothing is removed and
+; the box says which (silently: exit code 2).
+Function un.RefuseRedirectedFolders
+    StrCpy $0 "$INSTDIR"
+    Call un.IsItself
+    ${If} $0 = 1
+        FindFirst $4 $5 "$INSTDIR\*"
+        ${DoWhile} $5 != ""
+            ${If} $5 != "."
+            ${AndIf} $5 != ".."
+            ${AndIf} ${FileExists} "$INSTDIR\$5\*.*"
+                StrCpy $0 "$INSTDIR\$5"
+                Call un.IsItself
+                ${If} $0 = 0
+                    StrCpy $0 "$INSTDIR\$5"
+                    ${ExitDo}
+                ${EndIf}
+            ${EndIf}
+            FindNext $4 $5
+        ${Loop}
+        FindClose $4
+        ${IfThen} $0 = 1 ${|} Return ${|}
+    ${Else}
+        StrCpy $0 "$INSTDIR"
+    ${EndIf}
+    MessageBox MB_ICONSTOP|MB_OK "${REDIRECTED_TEXT}" /SD IDOK
+    SetErrorLevel 2
+    Abort "${REDIRECTED_TEXT}"
+FunctionEnd
+
 Section "Uninstall"
     SetShellVarContext all
     Call un.RefuseWhileRunning
+    Call un.RefuseRedirectedFolders
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     !include "${REMOVALS}"
     Delete "$INSTDIR\Uninstall.exe"
