@@ -2,6 +2,7 @@
 
 #include "Latin2.h"
 #include "LoginPlugins.h"
+#include "PortListeners.h"
 #include "SecureTransport.h"
 #include "ServerCodes.h"
 #include "SessionSettings.h"
@@ -52,6 +53,21 @@ constexpr const char* kNoLockAnswer =
 constexpr const char* kSettingHidesNotes =
     "A szerver beállítása elrejti a program számára szükséges figyelmeztetéseket, és ez a "
     "bejelentkezés nem módosíthatja: ";
+
+// What the user reads when the server asked for a login the tool does not hand over, where the
+// tool withheld Windows' sign-in since no Windows service holds the port (the client library's
+// text may name another plugin than the one asked for): "The server asked for a login the program
+// does not hand to it: Windows' sign-in goes only to a server whose port (N) a Windows service
+// holds, and none holds it (where the server is stopped, another program may listen there): start
+// the server's service, then try again."
+std::string windowsSignInWithheld(unsigned int port)
+{
+    return "A szerver olyan bejelentkezést kért, amelyet a program nem ad át neki: a "
+           "Windows-bejelentkezést csak annak a szervernek adja, amelynek a portját ("
+           + std::to_string(port)
+           + ") Windows-szolgáltatás tartja, ezt pedig nem az tartja (ahol a szerver leállt, más "
+             "program figyelhet ott): indítsa el a szerver szolgáltatását, majd próbálja újra";
+}
 
 const char* orNull(const std::string& text)
 {
@@ -213,7 +229,8 @@ Connection::Handle Connection::connect(const std::string& database) const
     if (mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect) != 0)
         fail(handle.get(), {});
 #endif
-    if (!holdToTheToolsLoginPlugins(handle.get()))
+    const bool windowsSignIn = mayHandOverWindowsSignIn(settings_);
+    if (!holdToTheToolsLoginPlugins(handle.get(), windowsSignIn))
         fail(handle.get(), {});
     if (!takeTlsWhereOffered(handle.get(), settings_))
         fail(handle.get(), {});
@@ -228,8 +245,13 @@ Connection::Handle Connection::connect(const std::string& database) const
     // No CLIENT_MULTI_STATEMENTS: the server runs exactly one statement per call.
     if (!mysql_real_connect(handle.get(), orNull(settings_.host), orNull(settings_.user),
                             orNull(settings_.password), orNull(database), settings_.port,
-                            orNull(settings_.unixSocket), 0))
+                            orNull(settings_.unixSocket), 0)) {
+#ifdef CR_PLUGIN_NOT_ALLOWED
+        if (!windowsSignIn && mysql_errno(handle.get()) == CR_PLUGIN_NOT_ALLOWED)
+            throw SqlError(CR_PLUGIN_NOT_ALLOWED, windowsSignInWithheld(settings_.port), {});
+#endif
         fail(handle.get(), {});
+    }
 
     // The handshake asks for latin2, but a server may ignore it (skip-character-set-client-
     // handshake) or override it (init_connect). SET NAMES cannot be ignored.

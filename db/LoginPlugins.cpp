@@ -3,6 +3,7 @@
 #ifdef LIBMARIADB
 #include <mariadb_version.h>
 
+#include <iterator>
 #include <mutex>
 #include <string>
 #endif
@@ -15,11 +16,12 @@ namespace {
 // MYSQL_CLIENT_AUTHENTICATION_PLUGIN: the header that names it needs others Debian does not ship.
 constexpr int kAuthenticationPlugin = 2;
 
-// A password (the tests' accounts, MySQL's default), ed25519 and Windows' own sign-in (gssapi);
-// the socket's login needs no client plugin. Not the dialog (the tool answers no questions) nor
-// the clear password.
+// A password (the tests' accounts, MySQL's default), ed25519 and Windows' own sign-in (gssapi),
+// which comes last; the socket's login needs no client plugin. Not the dialog (the tool answers no
+// questions) nor the clear password.
 constexpr const char* kLoginPlugins[] = {"mysql_native_password", "caching_sha2_password",
                                          "sha256_password", "client_ed25519", "auth_gssapi_client"};
+constexpr std::size_t kWithoutWindowsSignIn = std::size(kLoginPlugins) - 1;
 
 // A folder under the null device: no path that starts there reaches a file, whatever ".." follow.
 // Windows takes a \\?\ path as it stands, without folding "..".
@@ -29,11 +31,14 @@ constexpr const char* kNoPluginFolder = "\\\\?\\NUL";
 constexpr const char* kNoPluginFolder = "/dev/null";
 #endif
 
-std::string allowedList()
+std::string allowedList(std::size_t count)
 {
     std::string list;
-    for (const char* name : kLoginPlugins)
-        list += (list.empty() ? "" : ",") + std::string(name);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!list.empty())
+            list += ',';
+        list += kLoginPlugins[i];
+    }
     return list;
 }
 
@@ -55,15 +60,17 @@ void loadTheAllowedPlugins()
 
 } // namespace
 
-bool holdToTheToolsLoginPlugins(MYSQL* handle)
+bool holdToTheToolsLoginPlugins(MYSQL* handle, bool withWindowsSignIn)
 {
     loadTheAllowedPlugins();
-    static const std::string allowed = allowedList();
+    static const std::string all = allowedList(std::size(kLoginPlugins));
+    static const std::string withoutWindowsSignIn = allowedList(kWithoutWindowsSignIn);
+    const std::string& allowed = withWindowsSignIn ? all : withoutWindowsSignIn;
     return mysql_optionsv(handle, MARIADB_OPT_RESTRICTED_AUTH, allowed.c_str()) == 0
            && mysql_optionsv(handle, MYSQL_PLUGIN_DIR, kNoPluginFolder) == 0;
 }
 #else
-bool holdToTheToolsLoginPlugins(MYSQL*)
+bool holdToTheToolsLoginPlugins(MYSQL*, bool)
 {
     return true;
 }

@@ -10,8 +10,9 @@ namespace ledger {
 // ones. So the allowed plugins that are not built in are loaded first, from the client library's
 // own folder, and the connection is given a plugin folder that no name can lead out of: any other
 // name is refused without a library loaded. Nothing to do with libmysqlclient, which has neither
-// the list nor Connector/C's way of loading. Returns false where the client library refuses the
-// options (the handle's error says why).
-bool holdToTheToolsLoginPlugins(MYSQL* handle);
+// the list nor Connector/C's way of loading. Windows' own sign-in (gssapi) is among them only
+// withWindowsSignIn (PortListeners.h). Returns false where the client library refuses the options
+// (the handle's error says why).
+bool holdToTheToolsLoginPlugins(MYSQL* handle, bool withWindowsSignIn);
 
 } // namespace ledger

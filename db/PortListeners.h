@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <vector>
+
+namespace ledger {
+
+// A program listening on the server's port: whether a client on this machine can reach it there
+// (bound to a loopback address or to every address), and its process.
+struct PortListener {
+    bool reachableFromThisMachine = false;
+    unsigned long processId = 0;
+};
+
+// Whatever answers the tool on this machine's port is a service that an administrator installed:
+// at least one listener is reachable from this machine, and every one that is runs as one of the
+// services (their processes). A listener of anyone else's (the server stopped; or on ::1 where the
+// server listens on IPv4 only, which the client tries first) would get what the tool sends.
+bool onlyServicesListen(const std::vector<PortListener>& listeners,
+                        const std::vector<unsigned long>& serviceProcessIds);
+
+// Whether the tool may hand Windows' sign-in (the gssapi login, a Kerberos ticket or an NTLM
+// exchange of the user's) to whatever answers at these settings: on Windows, only to a server on
+// this machine whose port is held by Windows services alone; elsewhere the server is reached
+// through a socket only its own account can make, and nothing changes.
+bool mayHandOverWindowsSignIn(const ConnectionSettings& settings);
+
+} // namespace ledger
