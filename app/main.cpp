@@ -2,7 +2,6 @@
 #include "DisplayOpening.h"
 #include "InvokingUser.h"
 #include "LibraryLoading.h"
-#include "RunningMark.h"
 #include "Unit1ceate.h"
 
 #include <optional>
@@ -16,7 +15,6 @@ int main(int, char**)
     int argumentCount = 1;
     char programName[] = "Tavrik2010_Create";
     char* arguments[] = {programName, nullptr};
-    const RunningMark running = markRunning();
     useTheSystemsCursorsAsRoot();
     std::optional<Application> application;
     {

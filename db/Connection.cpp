@@ -25,12 +25,38 @@ namespace {
 constexpr const char* kCharacterSet = "latin2";
 
 // The server-wide lock that every copy of the tool holds for the length of a command, so that the
-// commands of two copies never interleave. Named after the tool: nothing else takes it.
+// commands of two copies never interleave. Named after the tool; but any login may take it.
 constexpr const char* kCommandLock = "'Tavrik2010_Create'";
+// Each connection of the tool holds, for its whole life, a lock named after the tool and its own
+// connection (this, then the connection's id): what tells another copy's connection from any other
+// holder of the command lock.
+constexpr const char* kCopyMarkPrefix = "'Tavrik2010_Create:'";
+std::string copyMarkOf(const std::string& connectionId)
+{
+    return "CONCAT(" + std::string(kCopyMarkPrefix) + ", " + connectionId + ")";
+}
 // What the user reads when another copy holds that lock past the lock-wait bound: "Another copy
 // of the program is working on this server; try again when it has finished."
 constexpr const char* kAnotherCopyAtWork =
     "A program egy másik példánya dolgozik ezen a szerveren; próbálja újra, ha az végzett";
+// ... and when the holder is not a copy of the tool: "The program's lock is held by the server's
+// connection N (account), not by another copy of the program: the server's administrator can end
+// it (KILL N), then try again." Where the server does not show this login the holder's account:
+// "(the server does not show its account)".
+std::string lockHeldByAnother(const std::string& connection, const std::optional<std::string>& account)
+{
+    return "A program zárját a szerver " + connection + ". kapcsolata tartja ("
+           + account.value_or("a fiókját a szerver nem mutatja meg")
+           + "), nem a program egy másik példánya: a szerver rendszergazdája bonthatja (KILL "
+           + connection + "), majd próbálja újra";
+}
+// Who holds the command lock: its connection, whether that is a copy of the tool, and its
+// account where this login may see it (PROCESS, or the same account).
+const std::string kReadLockHolder =
+    "SELECT holder.id, IS_USED_LOCK(" + copyMarkOf("holder.id") + ") = holder.id, "
+    "CONCAT(p.USER, '@', p.HOST) "
+    "FROM (SELECT IS_USED_LOCK(" + std::string(kCommandLock) + ") AS id) AS holder "
+    "LEFT JOIN information_schema.PROCESSLIST AS p ON p.ID = holder.id";
 
 // A connection idle longer than this may have been closed by the server (wait_timeout, often
 // shortened by hosts): it is checked before a command sends anything.
@@ -304,6 +330,14 @@ void Connection::prepareSession(MYSQL* handle) const
     }
     for (const SessionSetting& setting : someServers)
         pin(handle, setting);
+    // A server that takes no second lock leaves the connection unmarked: its holding the command
+    // lock is then told as another connection's, which it is.
+    try {
+        send(handle, "DO GET_LOCK(" + copyMarkOf("CONNECTION_ID()") + ", 0)");
+    } catch (const SqlError& error) {
+        if (isClientError(error.code()))
+            throw;
+    }
 }
 
 void Connection::close() noexcept
@@ -333,9 +367,24 @@ void Connection::beginCommand()
     // 1: the lock is the tool's; 0: the wait ran out; NULL: the server gave up on it (an
     // administrator killed the wait, or an error).
     if (answer == "0")
-        throw SqlError(ER_LOCK_WAIT_TIMEOUT, kAnotherCopyAtWork, takeLock);
+        throw SqlError(ER_LOCK_WAIT_TIMEOUT, whyNoTurn(), takeLock);
     if (answer != "1")
         throw SqlError(0, kNoLockAnswer, takeLock);
+}
+
+// The command lock's holder past the wait: another copy of the tool, or (where the server names
+// it) any other connection, which the user is told of so that an administrator can end it.
+std::string Connection::whyNoTurn()
+{
+    Rows rows;
+    exchange([&](MYSQL* handle) { rows = send(handle, kReadLockHolder); });
+    if (rows.empty() || rows.front().size() < 3)
+        throw SqlError(0, kNoRowInAnswer + kReadLockHolder, kReadLockHolder);
+    const auto& holder = rows.front();
+    // No holder any more (it let go meanwhile), or another copy.
+    if (!holder[0] || holder[1] == "1")
+        return kAnotherCopyAtWork;
+    return lockHeldByAnother(*holder[0], holder[2]);
 }
 
 void Connection::endCommand() noexcept

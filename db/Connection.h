@@ -51,6 +51,7 @@ private:
 
     Handle connect(const std::string& database) const;
     void prepareSession(MYSQL* handle) const;
+    std::string whyNoTurn();
     // One exchange with the server; after a client error the connection cannot be trusted any
     // more and is closed, so that the next statement opens a fresh one.
     void exchange(const std::function<void(MYSQL*)>& talk);

@@ -19,8 +19,10 @@ using namespace ledger;
 using namespace std::chrono_literals;
 using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
+using testing_support::connectAsRoot;
 using testing_support::query;
 using testing_support::RestoreOnExit;
+using testing_support::RootConnection;
 using testing_support::scalar;
 using testing_support::ServerFamily;
 using testing_support::serverFamily;
@@ -113,6 +115,54 @@ TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTh
     createLedgerDatabase(log, log);
     EXPECT_EQ(log.reports.size(), 11u);
 }
+
+// Any login can take the command lock, a plain client or one without any rights. Past the bound the
+// user is told which connection holds it, and its account where this login may see it (PROCESS),
+// so that an administrator can end it: it is no copy of the tool.
+struct HolderCase {
+    const char* name;
+    bool toolSeesOtherAccounts;
+};
+class LockHolderTest : public CommandTurnsTest, public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(LockHolderTest, PastTheBoundTheUserIsToldWhichConnectionHoldsTheTurn)
+{
+    RootConnection holder = connectAsRoot(server);
+    const std::string holderId = query(holder, "SELECT CONNECTION_ID()").front().front().value();
+    query(holder, "DO GET_LOCK('Tavrik2010_Create', 0)");
+    const auto account = query(server, "SELECT CONCAT(USER, '@', HOST) FROM "
+                                       "information_schema.PROCESSLIST WHERE ID = " + holderId);
+    ASSERT_EQ(account.size(), 1u);
+
+    ConnectionSettings settings = server.settings();
+    settings.lockWaitSeconds = 2;
+    query(server, "CREATE USER `bookkeeper`@`localhost` IDENTIFIED BY 'Konyv-2010'");
+    const RestoreOnExit restore(server, {"DROP USER IF EXISTS `bookkeeper`@`localhost`"});
+    query(server, "GRANT ALL PRIVILEGES ON tavrik2010.* TO `bookkeeper`@`localhost`");
+    if (!GetParam().toolSeesOtherAccounts) {
+        settings.user = "bookkeeper";
+        settings.password = "Konyv-2010";
+    }
+    Connection connection(settings);
+    try {
+        connection.beginCommand();
+        ADD_FAILURE() << "the tool took its turn while another connection held it";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "SQL Error: A program zárját a szerver " + holderId + ". kapcsolata tartja ("
+                      + (GetParam().toolSeesOtherAccounts ? account.front().front().value()
+                                                          : "a fiókját a szerver nem mutatja meg")
+                      + "), nem a program egy másik példánya: a szerver rendszergazdája bonthatja "
+                        "(KILL " + holderId + "), majd próbálja újra");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, LockHolderTest,
+                         ::testing::Values(HolderCase{"AsRoot", true},
+                                           HolderCase{"AsALoginWithoutProcess", false}),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) {
+                             return info.param.name;
+                         });
 
 // An administrator who ends the tool's wait for its turn (KILL QUERY): MariaDB answers NULL, not
 // the 0 of a wait that ran out, and MySQL its error; the user is not told another copy is at work.

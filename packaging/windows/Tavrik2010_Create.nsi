@@ -66,14 +66,42 @@ FunctionEnd
 ; "The program is running. Close it, then try again."
 !define RUNNING_TEXT "A(z) ${PRODUCT} fut. Zárja be, majd próbálja újra."
 
-; While the program runs it holds a mutex of its name (app/RunningMark.h): nothing is replaced or
-; removed then: the box says so, and the run is aborted (exit code 2; silent runs without the box).
+; Nothing is replaced or removed while the program runs, in any session and as any user: while a
+; process runs the installed program's file. The box says so, and the run is aborted (exit code
+; 2; silent runs without the box). No name is involved that another program could take or hold:
+; a process runs that file or it does not. Processes the installer may not look into (Windows'
+; protected ones) are not the program.
 !macro RefuseWhileRunning un
 Function ${un}RefuseWhileRunning
-    ; SYNCHRONIZE access: enough to learn that it exists.
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${PRODUCT}") p .r0'
-    ${If} $0 P<> 0
-        System::Call 'kernel32::CloseHandle(p r0)'
+    StrCpy $R0 "$INSTDIR\${PRODUCT}.exe"
+    ; Room for 16384 process ids.
+    System::Alloc 65536
+    Pop $R1
+    System::Call 'kernel32::K32EnumProcesses(p R1, i 65536, *i .R2) i .R3'
+    StrCpy $R9 0
+    ${If} $R3 <> 0
+        IntOp $R2 $R2 / 4
+        StrCpy $R4 0
+        ${DoWhile} $R4 < $R2
+            IntOp $R5 $R4 * 4
+            IntPtrOp $R5 $R1 + $R5
+            System::Call '*$R5(i .R6)'
+            ; PROCESS_QUERY_LIMITED_INFORMATION
+            System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i R6) p .R7'
+            ${If} $R7 P<> 0
+                StrCpy $R8 ""
+                System::Call 'kernel32::QueryFullProcessImageNameW(p R7, i 0, w .R8, *i ${NSIS_MAX_STRLEN})'
+                System::Call 'kernel32::CloseHandle(p R7)'
+                ${If} $R8 == $R0
+                    StrCpy $R9 1
+                    ${ExitDo}
+                ${EndIf}
+            ${EndIf}
+            IntOp $R4 $R4 + 1
+        ${Loop}
+    ${EndIf}
+    System::Free $R1
+    ${If} $R9 = 1
         MessageBox MB_ICONSTOP|MB_OK "${RUNNING_TEXT}" /SD IDOK
         SetErrorLevel 2
         Abort "${RUNNING_TEXT}"
@@ -130,9 +158,9 @@ FunctionEnd
 
 Section "${PRODUCT}"
     SetShellVarContext all
-    Call RefuseWhileRunning
     ; Silently there was no folder page.
     Call RefuseFolderOthersCanChange
+    Call RefuseWhileRunning
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "MadeFolder"
     Call MadeFolder
     ; An earlier version in this folder is removed first, by its own uninstaller, so that no file

@@ -1,0 +1,50 @@
+# shellcheck shell=bash
+# Sourced by scripts/test (bash): the parts of a run that go on in the background, each leading a
+# session, and so a process group, of its own, so that a run that stops early (a failing part,
+# SIGTERM, Ctrl-C) ends each with everything it started, by the group it recorded.
+#
+#   start_part NAME LOG_DIR COMMAND...        starts COMMAND; its output goes to LOG_DIR/NAME.out
+#                                             and LOG_DIR/NAME.err
+#   start_part_at_lowest_priority NAME LOG_DIR COMMAND...
+#                                             the same at the lowest priority (below)
+#   wait_for_part NAME                        waits for it and returns its status; it is no longer
+#                                             the run's to end
+#   end_parts                                 ends every part still the run's (the EXIT trap)
+#
+# Each is started as a simple command in the background, so that the pid bash records ($!) is the
+# one that calls setsid(): the group's number. (Started through a function or a subshell, $! would
+# be the subshell's, and the group a child's, which no kill by $! reaches.)
+
+declare -A background_parts=()
+
+start_part() {
+    local name=$1 logs=$2
+    shift 2
+    setsid "$@" >"$logs/$name.out" 2>"$logs/$name.err" &
+    background_parts[$name]=$!
+}
+
+# A new session is also a new scheduling group (the kernel's autogroup), which the kernel weighs
+# equal to the run's own however nice the processes inside are: the group is made nice too, or a
+# build there would take half of the two cores from the tests and builds of the run.
+start_part_at_lowest_priority() {
+    local name=$1 logs=$2
+    shift 2
+    # shellcheck disable=SC2016 # the inner shell expands
+    start_part "$name" "$logs" bash -c \
+        '{ echo 19 >/proc/self/autogroup; } 2>/dev/null || true; exec nice -n 19 "$@"' "$name" "$@"
+}
+
+wait_for_part() {
+    local status=0
+    wait "${background_parts[$1]}" || status=$?
+    unset "background_parts[$1]"
+    return "$status"
+}
+
+end_parts() {
+    local name
+    for name in "${!background_parts[@]}"; do
+        kill -- "-${background_parts[$name]}" 2>/dev/null || true
+    done
+}
