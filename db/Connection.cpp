@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "ClientOptions.h"
 #include "Latin2.h"
 #include "LoginPlugins.h"
 #include "PortListeners.h"
@@ -252,21 +253,18 @@ Connection::Handle Connection::connect(const std::string& database) const
     // libmysqlclient never reconnects by itself (the option is deprecated there and warns on
     // every connection); Connector/C is told so.
     const my_bool noReconnect = 0;
-    if (mysql_options(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect) != 0)
-        fail(handle.get(), {});
+    setClientOption(handle.get(), MYSQL_OPT_RECONNECT, &noReconnect, "MYSQL_OPT_RECONNECT");
 #endif
     const bool windowsSignIn = mayHandOverWindowsSignIn(settings_);
-    if (!holdToTheToolsLoginPlugins(handle.get(), windowsSignIn))
-        fail(handle.get(), {});
-    if (!takeTlsWhereOffered(handle.get(), settings_))
-        fail(handle.get(), {});
+    holdToTheToolsLoginPlugins(handle.get(), windowsSignIn);
+    takeTlsWhereOffered(handle.get(), settings_);
     const unsigned int connectTimeout = settings_.connectTimeoutSeconds;
     const unsigned int noAnswer = settings_.noAnswerSeconds;
-    if (mysql_options(handle.get(), MYSQL_SET_CHARSET_NAME, kCharacterSet) != 0
-        || mysql_options(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout) != 0
-        || mysql_options(handle.get(), MYSQL_OPT_READ_TIMEOUT, &noAnswer) != 0
-        || mysql_options(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &noAnswer) != 0)
-        fail(handle.get(), {});
+    setClientOption(handle.get(), MYSQL_SET_CHARSET_NAME, kCharacterSet, "MYSQL_SET_CHARSET_NAME");
+    setClientOption(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout,
+                    "MYSQL_OPT_CONNECT_TIMEOUT");
+    setClientOption(handle.get(), MYSQL_OPT_READ_TIMEOUT, &noAnswer, "MYSQL_OPT_READ_TIMEOUT");
+    setClientOption(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &noAnswer, "MYSQL_OPT_WRITE_TIMEOUT");
 
     // No CLIENT_MULTI_STATEMENTS: the server runs exactly one statement per call.
     if (!mysql_real_connect(handle.get(), orNull(settings_.host), orNull(settings_.user),

@@ -1,5 +1,7 @@
 #include "LoginPlugins.h"
 
+#include "ClientOptions.h"
+
 #ifdef LIBMARIADB
 #include <mariadb_version.h>
 
@@ -51,7 +53,11 @@ void loadTheAllowedPlugins()
         MYSQL* loader = mysql_init(nullptr);
         if (!loader)
             return;
-        mysql_optionsv(loader, MYSQL_PLUGIN_DIR, MARIADB_PLUGINDIR);
+        // Where the folder is refused, nothing is loaded: the library's default may be a variable's.
+        if (mysql_optionsv(loader, MYSQL_PLUGIN_DIR, MARIADB_PLUGINDIR) != 0) {
+            mysql_close(loader);
+            return;
+        }
         for (const char* name : kLoginPlugins)
             mysql_load_plugin(loader, name, kAuthenticationPlugin, 0);
         mysql_close(loader);
@@ -60,20 +66,18 @@ void loadTheAllowedPlugins()
 
 } // namespace
 
-bool holdToTheToolsLoginPlugins(MYSQL* handle, bool withWindowsSignIn)
+void holdToTheToolsLoginPlugins(MYSQL* handle, bool withWindowsSignIn)
 {
     loadTheAllowedPlugins();
     static const std::string all = allowedList(std::size(kLoginPlugins));
     static const std::string withoutWindowsSignIn = allowedList(kWithoutWindowsSignIn);
     const std::string& allowed = withWindowsSignIn ? all : withoutWindowsSignIn;
-    return mysql_optionsv(handle, MARIADB_OPT_RESTRICTED_AUTH, allowed.c_str()) == 0
-           && mysql_optionsv(handle, MYSQL_PLUGIN_DIR, kNoPluginFolder) == 0;
+    setClientOption(handle, MARIADB_OPT_RESTRICTED_AUTH, allowed.c_str(),
+                    "MARIADB_OPT_RESTRICTED_AUTH");
+    setClientOption(handle, MYSQL_PLUGIN_DIR, kNoPluginFolder, "MYSQL_PLUGIN_DIR");
 }
 #else
-bool holdToTheToolsLoginPlugins(MYSQL*, bool)
-{
-    return true;
-}
+void holdToTheToolsLoginPlugins(MYSQL*, bool) {}
 #endif
 
 } // namespace ledger

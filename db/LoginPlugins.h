@@ -11,8 +11,8 @@ namespace ledger {
 // own folder, and the connection is given a plugin folder that no name can lead out of: any other
 // name is refused without a library loaded. Nothing to do with libmysqlclient, which has neither
 // the list nor Connector/C's way of loading. Windows' own sign-in (gssapi) is among them only
-// withWindowsSignIn (PortListeners.h). Returns false where the client library refuses the options
-// (the handle's error says why).
-bool holdToTheToolsLoginPlugins(MYSQL* handle, bool withWindowsSignIn);
+// withWindowsSignIn (PortListeners.h). Throws SqlError, naming the option, where the client
+// library refuses one.
+void holdToTheToolsLoginPlugins(MYSQL* handle, bool withWindowsSignIn);
 
 } // namespace ledger

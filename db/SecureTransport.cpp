@@ -1,8 +1,10 @@
 #include "SecureTransport.h"
 
+#include "ClientOptions.h"
+
 namespace ledger {
 
-bool takeTlsWhereOffered(MYSQL* handle, const ConnectionSettings& settings)
+void takeTlsWhereOffered(MYSQL* handle, const ConnectionSettings& settings)
 {
 #ifdef LIBMARIADB
     // Connector/C 3.3 takes this as TLS where offered, and goes on unencrypted otherwise. No
@@ -11,15 +13,15 @@ bool takeTlsWhereOffered(MYSQL* handle, const ConnectionSettings& settings)
     if (overTcp(settings)) {
         const my_bool tlsWhereOffered = 1;
         const my_bool noCertificateCheck = 0;
-        return mysql_optionsv(handle, MYSQL_OPT_SSL_ENFORCE, &tlsWhereOffered) == 0
-               && mysql_optionsv(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &noCertificateCheck) == 0;
+        setClientOption(handle, MYSQL_OPT_SSL_ENFORCE, &tlsWhereOffered, "MYSQL_OPT_SSL_ENFORCE");
+        setClientOption(handle, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &noCertificateCheck,
+                        "MYSQL_OPT_SSL_VERIFY_SERVER_CERT");
     }
 #else
     // libmysqlclient does the same by default (SSL_MODE_PREFERRED).
     (void)handle;
     (void)settings;
 #endif
-    return true;
 }
 
 } // namespace ledger

@@ -9,8 +9,7 @@ namespace ledger {
 // Over TCP, asks for TLS where the server offers it, so that a server which requires secure
 // transport (require_secure_transport) takes the connection; where it offers none, the
 // connection stays as it was. Through the Unix socket, which servers count as secure, nothing
-// changes. Returns false where the client library refuses the options (the handle's error says
-// why).
-bool takeTlsWhereOffered(MYSQL* handle, const ConnectionSettings& settings);
+// changes. Throws SqlError, naming the option, where the client library refuses one.
+void takeTlsWhereOffered(MYSQL* handle, const ConnectionSettings& settings);
 
 } // namespace ledger

@@ -1,4 +1,5 @@
 // The connection and the statement runner against a real server.
+#include "ClientOptions.h"
 #include "Connection.h"
 #include "Latin2.h"
 #include "Query.h"
@@ -8,6 +9,8 @@
 
 #include <errmsg.h>
 #include <mysqld_error.h>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +221,21 @@ TEST(ConnectionOpenTest, ReportsAnUnreachableServerAsSqlError)
     EXPECT_FALSE(connection.isOpen());
     // A statement opens the connection first and fails the same way.
     EXPECT_THROW(connection.execute("SELECT 1"), SqlError);
+}
+
+// The client library gives no text for an option it refuses: the user's box names the option.
+TEST(ConnectionOpenTest, AnOptionTheClientLibraryRefusesIsNamed)
+{
+    std::unique_ptr<MYSQL, decltype(&mysql_close)> handle(mysql_init(nullptr), &mysql_close);
+    ASSERT_TRUE(handle);
+    const unsigned int unknown = 0;
+    try {
+        setClientOption(handle.get(), static_cast<mysql_option>(99999), &unknown, "AN_UNKNOWN_OPTION");
+        ADD_FAILURE() << "the client library took an option it does not know";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "SQL Error: A MySQL kliens könyvtár nem fogadta el a beállítást: AN_UNKNOWN_OPTION");
+    }
 }
 
 TEST(ConnectionOpenTest, AStatementOpensAConnectionThatIsNotOpen)

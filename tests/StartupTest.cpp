@@ -48,7 +48,7 @@ private slots:
         // The server ends the connections of the tests before this one a moment after they
         // closed: only the tool's are counted.
         QVERIFY(QTest::qWaitFor([&] { return toolConnections(server) == 0; }, 10000));
-        AboutBox = nullptr;
+        splashShown = false;
         QPointer<TAboutBox> splash;
         int connectionsDuringSplash = -1;
         QTimer watch;
@@ -82,7 +82,7 @@ private slots:
     void closingTheSplashEarlyLetsStartUpGoOnAndTheTimerStillReleasesIt()
     {
         const TestServer server = TestServer::shared();
-        AboutBox = nullptr;
+        splashShown = false;
         QElapsedTimer clock;
         clock.start();
         QPointer<TAboutBox> splash;

@@ -8,7 +8,8 @@
 
 #include <QTimer>
 
-TAboutBox* AboutBox = nullptr;
+QPointer<TAboutBox> AboutBox;
+bool splashShown = false;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class BevelPanel;
 class QTimer;
@@ -21,6 +22,8 @@ private:
     QTimer* Timer1;
 };
 
-// The splash window once it has been created. It keeps its value after the window is released
-// and is never dereferenced then: it only tells that the splash has been shown.
-extern TAboutBox* AboutBox;
+// The splash window while it exists: empty before, and again once the window has released itself
+// (a guarded pointer, never left pointing at a deleted window).
+extern QPointer<TAboutBox> AboutBox;
+// Whether the splash has been shown in this run: it shows once.
+extern bool splashShown;

@@ -109,7 +109,8 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
 
 void TForm1::FormCreate()
 {
-    if (!AboutBox) {
+    if (!splashShown) {
+        splashShown = true;
         AboutBox = new TAboutBox;
         if (Application* application = Application::instance())
             application->adopt(AboutBox);
