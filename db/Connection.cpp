@@ -74,13 +74,6 @@ constexpr const char* kNotANumber = "A szerver válaszában szám helyén más �
 // to work on it alone; try again."
 constexpr const char* kNoLockAnswer =
     "A szerver nem válaszolt a program kérésére, hogy egyedül dolgozhasson rajta; próbálja újra";
-// What the user reads when the server keeps a setting that hides its notes and will not let this
-// login change it: "The server's setting hides the notes the program must see, and this login
-// may not change it: ..."
-constexpr const char* kSettingHidesNotes =
-    "A szerver beállítása elrejti a program számára szükséges figyelmeztetéseket, és ez a "
-    "bejelentkezés nem módosíthatja: ";
-
 // What the user reads when the server asked for a login the tool does not hand over, where the
 // tool withheld Windows' sign-in since no Windows service holds the port (the client library's
 // text may name another plugin than the one asked for): "The server asked for a login the program
@@ -162,14 +155,6 @@ std::string sessionValue(MYSQL* handle, const std::string& variable)
     return firstValue(send(handle, read), read);
 }
 
-// The server keeps from the session the notes the tool must read, through a setting with this
-// value that the login may not change.
-SqlError notesHidden(unsigned int code, const std::string& variable, const std::string& value,
-                     const std::string& statement)
-{
-    return SqlError(code, kSettingHidesNotes + variable + " = " + value, statement);
-}
-
 // A note that says the statement was not done as asked: a view stands where a table is to be
 // dropped, or something already stands where a table is to be created. The ordinary notes (a
 // table that was not there to drop, a database that already exists) do not count.
@@ -207,33 +192,6 @@ void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement, unsigned i
     }
     if (notes.size() < noted)
         throw notesHidden(0, "max_error_count", sessionValue(handle, "max_error_count"), statement);
-}
-
-// Errors that say the session cannot have a setting: the server lacks it or one of its values,
-// or keeps it for administrators (MySQL 8.0.14 and later, for some session settings).
-bool saysSessionCannotSet(unsigned int code)
-{
-    return code == ER_UNKNOWN_SYSTEM_VARIABLE || code == ER_WRONG_VALUE_FOR_VAR
-           || code == ER_SPECIFIC_ACCESS_DENIED_ERROR;
-}
-
-void pin(MYSQL* handle, const SessionSetting& setting)
-{
-    try {
-        send(handle, setStatement({setting}));
-    } catch (const SqlError& error) {
-        if (!saysSessionCannotSet(error.code()) || setting.whereLacking == WhereLacking::Fail)
-            throw;
-        if (setting.whereLacking == WhereLacking::UseFallback) {
-            send(handle, setStatement({{setting.variable, setting.fallback, WhereLacking::Fail}}));
-        } else if (setting.hidesNotes && error.code() != ER_UNKNOWN_SYSTEM_VARIABLE) {
-            // The server knows the setting but keeps its own value: it must not hide the notes.
-            const std::string serverValue = sessionValue(handle, setting.variable);
-            if (setting.hidesNotes(serverValue))
-                throw notesHidden(error.code(), setting.variable, serverValue,
-                                  setStatement({setting}));
-        }
-    }
 }
 
 } // namespace
@@ -311,23 +269,13 @@ void Connection::open()
 // sets its own.
 void Connection::prepareSession(MYSQL* handle) const
 {
-    // LIMIT 1: the server's sql_select_limit is not pinned yet, and may be 0.
-    const std::string readMode = "SELECT @@SESSION.sql_mode LIMIT 1";
+    const std::string readMode = readStatement("sql_mode");
     const std::string serverMode = firstValue(send(handle, readMode), readMode);
-    std::vector<SessionSetting> everyServers;
-    std::vector<SessionSetting> someServers;
-    for (SessionSetting& setting : sessionSettings(serverMode, settings_.lockWaitSeconds))
-        (setting.knownToSomeServers ? someServers : everyServers).push_back(std::move(setting));
-    try {
-        send(handle, setStatement(everyServers)); // in one round trip where the server takes them
-    } catch (const SqlError& error) {
-        if (!saysSessionCannotSet(error.code()))
-            throw;
-        for (const SessionSetting& setting : everyServers)
-            pin(handle, setting);
-    }
-    for (const SessionSetting& setting : someServers)
-        pin(handle, setting);
+    const SessionLink link{[handle](const std::string& statement) { send(handle, statement); },
+                           [handle](const std::string& statement) {
+                               return firstValue(send(handle, statement), statement);
+                           }};
+    pinSessionSettings(link, serverMode, settings_.lockWaitSeconds);
     // A server that takes no second lock leaves the connection unmarked: its holding the command
     // lock is then told as another connection's, which it is.
     try {
