@@ -17,12 +17,6 @@
 namespace ledger {
 namespace {
 
-// Existing tables are dropped in this order before any is created.
-constexpr std::array<std::string_view, 11> kDropOrder = {
-    "tetelek", "fej", "partner", "sorszam", "kod", "kontir",
-    "eloiras", "tavrik", "munka", "meloiras", "oszlopkod",
-};
-
 // What the user reads when views stand under ledger table names: "In the tavrik2010 database
 // views stand in place of the program's tables, so nothing was changed: ..."
 constexpr std::string_view kViewsInTheWay =
@@ -130,8 +124,8 @@ void createLedgerDatabase(StatementRunner& runner, Progress& progress)
     runner.run(grantStatement());
     runner.run(createDatabaseStatement());
     runner.run(selectStatement());
-    for (std::string_view name : kDropOrder)
-        runner.run(dropTableStatement(ledgerTable(name)));
+    for (const LedgerTable* table : ledgerTablesInDropOrder())
+        runner.run(dropTableStatement(*table));
     runner.run(selectStatement());
     for (const LedgerTable& table : ledgerTables()) {
         runner.run(createTableStatement(table));

@@ -30,12 +30,15 @@ struct LedgerTable {
     std::optional<SeedRow> seed;
     int statusLine;                   // the main window's status line that reports the table
     std::string_view report;          // its text once the table is created
+    int dropPosition;                 // where the creation drops it, from 1
 };
 
 // The eleven tables in the order of their status lines.
 const std::vector<LedgerTable>& ledgerTables();
 // Throws std::out_of_range for a name that is not one of the eleven.
 const LedgerTable& ledgerTable(std::string_view name);
+// The eleven in the order the creation drops them before it creates any.
+const std::vector<const LedgerTable*>& ledgerTablesInDropOrder();
 
 Statement grantStatement();
 Statement createDatabaseStatement();

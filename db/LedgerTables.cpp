@@ -1,6 +1,10 @@
 // The ledger database's eleven tables: the data the ledger program expects to find.
 #include "LedgerSchema.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace ledger {
 namespace {
 
@@ -31,7 +35,7 @@ std::vector<LedgerTable> makeTables()
           {"fKkelt", kDate},
           {"fEredeti", kText45},
           {"fSzoveg", kText45}},
-         std::nullopt, 1, "1.Fej tábla létrehozva "},
+         std::nullopt, 1, "1.Fej tábla létrehozva ", 2},
         {"tetelek", " (",
          {{"tID", kUnsignedRowNumber},
           {"tBszam", kText8},
@@ -39,7 +43,7 @@ std::vector<LedgerTable> makeTables()
           {"tFosszeg", kAmount},
           {"tAosszeg", kAmount},
           {"tPkod", kText6}},
-         std::nullopt, 2, "2.Tételek tábla létrehozva "},
+         std::nullopt, 2, "2.Tételek tábla létrehozva ", 1},
         {"sorszam", " (",
          {{"sID", kUnsignedRowNumber},
           {"sJel", kText8},
@@ -49,7 +53,7 @@ std::vector<LedgerTable> makeTables()
           {"sPenz", kAmount}},
          SeedRow{"INSERT INTO `sorszam` (`sID`,     `sJel`,   `sPkod`,  `sEsorszam`  ) VALUES",
                  "(1, \"20100000\", \"10000\", \"10000000\")"},
-         3, "3. Sorszám tábla létrehozva "},
+         3, "3. Sorszám tábla létrehozva ", 4},
         {"tavrik", " (",
          {{"nID", kUnsignedRowNumber},
           {"nBszam", kText8},
@@ -70,7 +74,7 @@ std::vector<LedgerTable> makeTables()
           {"nF31", kAmount},       {"nA32", kAmount},
           {"nPkod", kText6},
           {"nho", kText2}},
-         std::nullopt, 4, "4.Tavrik tábla létrehozva "},
+         std::nullopt, 4, "4.Tavrik tábla létrehozva ", 8},
         {"kontir", " (",
          {{"kID", kUnsignedRowNumber},
           {"kMegn", kText45},
@@ -83,12 +87,12 @@ std::vector<LedgerTable> makeTables()
           {"kosszeg", kAmount}},
          SeedRow{"INSERT INTO `kontir` (`kID`,    `kMegn`,  `kOkod`,`kSzorzo`   ) VALUES",
                  "(1, \"Kontiroz\", \"100\", \"1\");"},
-         5, "5.Kontir tábla létrehozva "},
+         5, "5.Kontir tábla létrehozva ", 6},
         {"kod", " (",
          {{"dID", kUnsignedRowNumber},
           {"dKod", kText6}},
          SeedRow{"INSERT INTO `kod` (`dID`,`dKod`  ) VALUES", "(1, \"a1\");"},
-         6, "6.Kód tábla létrehozva "},
+         6, "6.Kód tábla létrehozva ", 5},
         {"partner", " (",
          {{"pID", kSignedRowNumber},
           {"pKod", kText6},
@@ -108,7 +112,7 @@ std::vector<LedgerTable> makeTables()
           {"pMemo", "BLOB default \"\""}},
          SeedRow{"INSERT INTO `partner` (`pID`,  `pKod`,              pBank, `pTulajnev`  ) VALUES",
                  "(1, \"182101\", \"12345678-12345678\", \"Lakó\");"},
-         7, "7. Partner tábla létrehozva "},
+         7, "7. Partner tábla létrehozva ", 3},
         {"munka", " (",
          {{"mID", kSignedRowNumber},
           {"mBszam", kText8},
@@ -119,7 +123,7 @@ std::vector<LedgerTable> makeTables()
           {"mPkod", kText6},
           {"mHonap", kText2},
           {"mTomb", kText4}},
-         std::nullopt, 8, "8. Munka tábla létrehozva "},
+         std::nullopt, 8, "8. Munka tábla létrehozva ", 9},
         {"eloiras", " (",
          {{"eID", kUnsignedRowNumber},
           {"eBszam", kText8},
@@ -128,7 +132,7 @@ std::vector<LedgerTable> makeTables()
           {"eFosszeg", kAmount},
           {"eAosszeg", kAmount},
           {"ePkod", kText6}},
-         std::nullopt, 9, "9.Előírás tábla létrehozva "},
+         std::nullopt, 9, "9.Előírás tábla létrehozva ", 7},
         {"meloiras", " (",
          {{"lID", kSignedRowNumber},
           {"lBszam", kText8},
@@ -137,14 +141,14 @@ std::vector<LedgerTable> makeTables()
           {"lFosszeg", kAmount},
           {"lAosszeg", kAmount},
           {"lPkod", kText6}},
-         std::nullopt, 10, "10.Munka előírás tábla létrehozva "},
+         std::nullopt, 10, "10.Munka előírás tábla létrehozva ", 10},
         {"oszlopkod", " (",
          {{"oID", kSignedRowNumber},
           {"oKod", kText6},
           {"oMegn", kText45},
           {"oSor", kText6},
           {"oOszlop", kText6}},
-         std::nullopt, 11, "11.Oszlopkód tábla létrehozva "},
+         std::nullopt, 11, "11.Oszlopkód tábla létrehozva ", 11},
     };
 }
 
@@ -154,6 +158,25 @@ const std::vector<LedgerTable>& ledgerTables()
 {
     static const std::vector<LedgerTable> tables = makeTables();
     return tables;
+}
+
+const std::vector<const LedgerTable*>& ledgerTablesInDropOrder()
+{
+    static const std::vector<const LedgerTable*> inDropOrder = [] {
+        std::vector<const LedgerTable*> tables;
+        for (const LedgerTable& table : ledgerTables())
+            tables.push_back(&table);
+        std::sort(tables.begin(), tables.end(), [](const LedgerTable* a, const LedgerTable* b) {
+            return a->dropPosition < b->dropPosition;
+        });
+        // Each table has a place of its own, 1 to 11: a schema that says otherwise is no schema.
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            if (tables[i]->dropPosition != static_cast<int>(i) + 1)
+                throw std::logic_error("the ledger tables' drop positions are not 1 to "
+                                       + std::to_string(tables.size()));
+        return tables;
+    }();
+    return inDropOrder;
 }
 
 } // namespace ledger
