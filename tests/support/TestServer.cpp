@@ -6,6 +6,7 @@
 #include "SecureTransport.h"
 
 #include <mysql.h>
+#include <mysqld_error.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -156,10 +157,21 @@ std::string serverVersion(const TestServer& server)
     return scalar(server, "SELECT VERSION()").value_or("");
 }
 
+// Known by what the server does, as the tool knows it, not by the version text it announces
+// (which a server started with --version may set to anything): MariaDB bounds statements by
+// max_statement_time, which MySQL does not know.
 ServerFamily serverFamily(const TestServer& server)
 {
-    return serverVersion(server).find("MariaDB") != std::string::npos ? ServerFamily::MariaDB
-                                                                       : ServerFamily::MySQL;
+    const RootConnection connection = connectAsRoot(server);
+    const std::string probe = "SELECT @@GLOBAL.max_statement_time";
+    if (mysql_real_query(connection.get(), probe.data(), probe.size()) == 0) {
+        mysql_free_result(mysql_store_result(connection.get()));
+        return ServerFamily::MariaDB;
+    }
+    if (mysql_errno(connection.get()) != ER_UNKNOWN_SYSTEM_VARIABLE)
+        throw std::runtime_error("test query failed: " + std::string(mysql_error(connection.get()))
+                                 + " in: " + probe);
+    return ServerFamily::MySQL;
 }
 
 void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&))
