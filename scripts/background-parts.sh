@@ -4,11 +4,14 @@
 # SIGTERM, Ctrl-C) ends each with everything it started, by the group it recorded.
 #
 #   start_part NAME LOG_DIR COMMAND...        starts COMMAND; its output goes to LOG_DIR/NAME.out
-#                                             and LOG_DIR/NAME.err
+#                                             and LOG_DIR/NAME.err, its exit status, once it has
+#                                             ended, to LOG_DIR/NAME.status
 #   start_part_at_lowest_priority NAME LOG_DIR COMMAND...
 #                                             the same at the lowest priority (below)
 #   wait_for_part NAME                        waits for it and returns its status; it is no longer
 #                                             the run's to end
+#   part_failed NAME                          whether it has ended already, and failed: the run
+#                                             need not wait for the other parts to say so
 #   end_parts                                 ends every part still the run's (the EXIT trap)
 #
 # Each is started as a simple command in the background, so that the pid bash records ($!) is the
@@ -16,12 +19,17 @@
 # be the subshell's, and the group a child's, which no kill by $! reaches.)
 
 declare -A background_parts=()
+declare -A background_part_logs=()
 
 start_part() {
     local name=$1 logs=$2
     shift 2
-    setsid "$@" >"$logs/$name.out" 2>"$logs/$name.err" &
+    rm -f "$logs/$name.status"
+    # shellcheck disable=SC2016 # the inner shell expands
+    setsid bash -c 'status=0; "$@" || status=$?; echo "$status" >"$0"; exit "$status"' \
+        "$logs/$name.status" "$@" >"$logs/$name.out" 2>"$logs/$name.err" &
     background_parts[$name]=$!
+    background_part_logs[$name]=$logs
 }
 
 # A new session is also a new scheduling group (the kernel's autogroup), which the kernel weighs
@@ -40,6 +48,11 @@ wait_for_part() {
     wait "${background_parts[$1]}" || status=$?
     unset "background_parts[$1]"
     return "$status"
+}
+
+part_failed() {
+    local status_file=${background_part_logs[$1]}/$1.status
+    [ -s "$status_file" ] && [ "$(cat "$status_file")" != 0 ]
 }
 
 end_parts() {
