@@ -101,13 +101,6 @@ const char* orNull(const std::string& text)
     throw SqlError(mysql_errno(handle), mysql_error(handle), statement);
 }
 
-// Errors the client library raises itself (2000-2999) mean the connection cannot be trusted any
-// more: lost, out of sync, broken, or no answer in time.
-bool isClientError(unsigned int code)
-{
-    return code >= CR_MIN_ERROR && code <= CR_MAX_ERROR;
-}
-
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
 // Sends a statement that is already in the connection's latin2 and returns its rows, if any.
@@ -281,7 +274,7 @@ void Connection::prepareSession(MYSQL* handle) const
     try {
         send(handle, "DO GET_LOCK(" + copyMarkOf("CONNECTION_ID()") + ", 0)");
     } catch (const SqlError& error) {
-        if (isClientError(error.code()))
+        if (error.fromClientLibrary())
             throw;
     }
 }
@@ -389,7 +382,7 @@ void Connection::exchange(const std::function<void(MYSQL*)>& talk)
         talk(handle_.get());
         lastAnswer_ = Clock::now();
     } catch (const SqlError& error) {
-        if (isClientError(error.code()))
+        if (error.fromClientLibrary())
             close();
         throw;
     }

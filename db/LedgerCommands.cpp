@@ -7,7 +7,6 @@
 #include <mysqld_error.h>
 
 #include <array>
-#include <exception>
 #include <optional>
 #include <set>
 #include <string>
@@ -107,6 +106,11 @@ void writeSeedRow(StatementRunner& runner, const LedgerTable& table)
     try {
         refuseAnythingButAPlainTable(runner, table);
         runner.run(seedInsertStatement(table));
+    } catch (const SqlError& error) {
+        // A lost connection gave the lock up with it: nothing is sent on a new one.
+        if (!error.fromClientLibrary())
+            unlockTablesAfterFailure(runner);
+        throw;
     } catch (...) {
         unlockTablesAfterFailure(runner);
         throw;

@@ -1,5 +1,7 @@
 #include "SqlError.h"
 
+#include <errmsg.h>
+
 #include <utility>
 
 namespace ledger {
@@ -10,6 +12,11 @@ SqlError::SqlError(unsigned int code, std::string serverMessage, std::string sta
       serverMessage_(std::move(serverMessage)),
       statement_(std::move(statement))
 {
+}
+
+bool SqlError::fromClientLibrary() const noexcept
+{
+    return code_ >= CR_MIN_ERROR && code_ <= CR_MAX_ERROR;
 }
 
 } // namespace ledger

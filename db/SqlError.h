@@ -14,6 +14,9 @@ public:
     unsigned int code() const noexcept { return code_; }
     const std::string& serverMessage() const noexcept { return serverMessage_; }
     const std::string& statement() const noexcept { return statement_; }
+    // Raised by the client library itself (2000-2999): the connection was lost, broken or got no
+    // answer in time, and cannot be trusted any more (the connection closes it).
+    bool fromClientLibrary() const noexcept;
 
 private:
     unsigned int code_;

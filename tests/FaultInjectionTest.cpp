@@ -1,6 +1,7 @@
-// The server dies right before any one statement of a command: the command stops there with the
-// server's message, what came before stays, nothing after is sent, and running the command again
-// through the same runner, once the server is back, gives the undisturbed end state.
+// The server dies right before any one statement of a command, and is back at once: the command
+// stops there with the client library's message (no silent reconnection lets the statement run on
+// a fresh session, without the command's lock and settings), what came before stays, nothing after
+// is sent, and running the command again through the same runner gives the undisturbed end state.
 #include "Connection.h"
 #include "LedgerCommands.h"
 #include "LedgerSchema.h"
@@ -107,7 +108,10 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
         Connection connection(server->settings());
         Query query(connection);
         connection.open();
-        ActBeforeStatement killing(query, k, [] { server->kill(); });
+        ActBeforeStatement killing(query, k, [] {
+            server->kill();
+            server->restart();
+        });
         CommandLog log(&killing);
 
         try {
@@ -117,7 +121,6 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
             EXPECT_EQ(std::string(error.what()).rfind("SQL Error: ", 0), 0u);
             EXPECT_EQ(error.statement(), joinLines(firstStatements(k + 1).back()));
         }
-        server->restart();
 
         // Exactly the statements before k completed, and their effects are on the server.
         EXPECT_EQ(log.statements, firstStatements(k));
@@ -169,11 +172,13 @@ TEST_F(FaultInjectionTest, DeletionStopsWhenTheServerIsLostAndARerunCompletesIt)
     Connection connection(server->settings());
     Query query(connection);
     connection.open();
-    ActBeforeStatement killing(query, 0, [] { server->kill(); });
+    ActBeforeStatement killing(query, 0, [] {
+        server->kill();
+        server->restart();
+    });
     CommandLog log(&killing);
 
     EXPECT_THROW(deleteLedgerDatabase(log, log), SqlError);
-    server->restart();
     EXPECT_TRUE(log.reports.empty());
     EXPECT_TRUE(ledgerDatabaseExists());
 
