@@ -74,6 +74,8 @@ constexpr const char* kNotANumber = "A szerver válaszában szám helyén más �
 // to work on it alone; try again."
 constexpr const char* kNoLockAnswer =
     "A szerver nem válaszolt a program kérésére, hogy egyedül dolgozhasson rajta; próbálja újra";
+
+#ifdef CR_PLUGIN_NOT_ALLOWED
 // What the user reads when the server asked for a login the tool does not hand over, where the
 // tool withheld Windows' sign-in since no Windows service holds the port (the client library's
 // text may name another plugin than the one asked for): "The server asked for a login the program
@@ -88,6 +90,7 @@ std::string windowsSignInWithheld(unsigned int port)
            + ") Windows-szolgáltatás tartja, ezt pedig nem az tartja (ahol a szerver leállt, más "
              "program figyelhet ott): indítsa el a szerver szolgáltatását, majd próbálja újra";
 }
+#endif
 
 const char* orNull(const std::string& text)
 {
