@@ -20,6 +20,13 @@ struct PortListener {
 bool onlyServicesListen(const std::vector<PortListener>& listeners,
                         const std::vector<unsigned long>& serviceProcessIds);
 
+#ifdef _WIN32
+// What Windows tells any user: the programs listening on this machine's TCP port, IPv4 and IPv6,
+// and the processes of the running services.
+std::vector<PortListener> listenersOnThisMachine(unsigned int port);
+std::vector<unsigned long> runningServiceProcesses();
+#endif
+
 // Whether the tool may hand Windows' sign-in (the gssapi login, a Kerberos ticket or an NTLM
 // exchange of the user's) to whatever answers at these settings: on Windows, only to a server on
 // this machine whose port is held by Windows services alone; elsewhere the server is reached

@@ -43,7 +43,9 @@ bool reachableIPv6(const UCHAR (&address)[16])
     return std::equal(address, address + 16, any) || std::equal(address, address + 16, loopback);
 }
 
-std::vector<PortListener> listenersOn(unsigned int port)
+} // namespace
+
+std::vector<PortListener> listenersOnThisMachine(unsigned int port)
 {
     std::vector<PortListener> listeners;
     const auto v4 = tableOf([](void* table, DWORD* size) {
@@ -71,9 +73,8 @@ std::vector<PortListener> listenersOn(unsigned int port)
     return listeners;
 }
 
-// The processes of the running services. Any user may ask; only an administrator can install a
-// service.
-std::vector<unsigned long> serviceProcesses()
+// Any user may ask; only an administrator can install a service.
+std::vector<unsigned long> runningServiceProcesses()
 {
     std::vector<unsigned long> processIds;
     std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, decltype(&CloseServiceHandle)> manager(
@@ -100,6 +101,8 @@ std::vector<unsigned long> serviceProcesses()
     return processIds;
 }
 
+namespace {
+
 bool onThisMachine(const std::string& host)
 {
     return host.empty() || host == "localhost" || host == "127.0.0.1" || host == "::1";
@@ -110,7 +113,7 @@ bool onThisMachine(const std::string& host)
 bool mayHandOverWindowsSignIn(const ConnectionSettings& settings)
 {
     return onThisMachine(settings.host)
-           && onlyServicesListen(listenersOn(settings.port), serviceProcesses());
+           && onlyServicesListen(listenersOnThisMachine(settings.port), runningServiceProcesses());
 }
 
 } // namespace ledger

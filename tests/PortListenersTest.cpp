@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <windows.h>
+
+#include <algorithm>
+#endif
+
 #include <vector>
 
 using namespace ledger;
@@ -44,5 +51,44 @@ INSTANTIATE_TEST_SUITE_P(
         // An owner Windows does not know (under Wine: a Linux process) is no service.
         ListenersCase{"AnUnknownOwner", {{true, 0}}, false}),
     [](const ::testing::TestParamInfo<ListenersCase>& info) { return info.param.name; });
+
+#ifdef _WIN32
+// What Windows tells any user: a port this process listens on is found, reachable from here, with
+// this process as its owner; services run (Windows' own, and Wine's), and this process is none of
+// them, so Windows' sign-in would not be handed to whatever answers there.
+TEST(PortListenersOnWindowsTest, AProgramListeningOnAPortIsFoundAndIsNoService)
+{
+    WSADATA winsock;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
+    const SOCKET listening = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(listening, INVALID_SOCKET);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const unsigned int port = ntohs(address.sin_port);
+
+    const std::vector<PortListener> listeners = listenersOnThisMachine(port);
+    ASSERT_EQ(listeners.size(), 1u);
+    EXPECT_TRUE(listeners.front().reachableFromThisMachine);
+    // Windows names this process as the owner; Wine 8 names none (0), which is no service either.
+    if (listeners.front().processId != 0) {
+        EXPECT_EQ(listeners.front().processId, GetCurrentProcessId());
+    }
+    const std::vector<unsigned long> services = runningServiceProcesses();
+    EXPECT_FALSE(services.empty());
+    EXPECT_EQ(std::count(services.begin(), services.end(), GetCurrentProcessId()), 0);
+    ConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    EXPECT_FALSE(mayHandOverWindowsSignIn(settings));
+
+    closesocket(listening);
+    WSACleanup();
+}
+#endif
 
 } // namespace
