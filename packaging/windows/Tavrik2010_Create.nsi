@@ -67,12 +67,12 @@ FunctionEnd
 !define RUNNING_TEXT "A(z) ${PRODUCT} fut. Zárja be, majd próbálja újra."
 
 ; Nothing is replaced or removed while the program runs, in any session and as any user: while a
-; process runs the installed program's file. The box says so, and the run is aborted (exit code
-; 2; silent runs without the box). No name is involved that another program could take or hold:
-; a process runs that file or it does not. Processes the installer may not look into (Windows'
-; protected ones) are not the program.
-!macro RefuseWhileRunning un
-Function ${un}RefuseWhileRunning
+; process runs the installed program's file. No name is involved that another program could take
+; or hold: a process runs that file or it does not. Processes the installer may not look into
+; (Windows' protected ones) are not the program.
+!macro RunningChecks un
+; $R9: 1 where the program runs from $INSTDIR, 0 otherwise.
+Function ${un}ProgramRuns
     StrCpy $R0 "$INSTDIR\${PRODUCT}.exe"
     ; Room for 16384 process ids.
     System::Alloc 65536
@@ -101,6 +101,24 @@ Function ${un}RefuseWhileRunning
         ${Loop}
     ${EndIf}
     System::Free $R1
+FunctionEnd
+
+; At the start, before any page: while the program runs, the box offers Retry (once it is closed)
+; and Cancel, which ends the run with exit code 2; silent runs end so at once.
+Function ${un}WaitWhileRunning
+    ${Do}
+        Call ${un}ProgramRuns
+        ${IfThen} $R9 = 0 ${|} ${ExitDo} ${|}
+        MessageBox MB_ICONSTOP|MB_RETRYCANCEL "${RUNNING_TEXT}" /SD IDCANCEL IDRETRY +3
+        SetErrorLevel 2
+        Quit
+    ${Loop}
+FunctionEnd
+
+; Again as the files are replaced or removed (the program may have been started meanwhile, or the
+; folder chosen since is another): the box says so, and the run is aborted (exit code 2).
+Function ${un}RefuseWhileRunning
+    Call ${un}ProgramRuns
     ${If} $R9 = 1
         MessageBox MB_ICONSTOP|MB_OK "${RUNNING_TEXT}" /SD IDOK
         SetErrorLevel 2
@@ -108,8 +126,16 @@ Function ${un}RefuseWhileRunning
     ${EndIf}
 FunctionEnd
 !macroend
-!insertmacro RefuseWhileRunning ""
-!insertmacro RefuseWhileRunning "un."
+!insertmacro RunningChecks ""
+!insertmacro RunningChecks "un."
+
+Function .onInit
+    Call WaitWhileRunning
+FunctionEnd
+
+Function un.onInit
+    Call un.WaitWhileRunning
+FunctionEnd
 
 ; "The program can only be installed inside the Program Files folder (...): a folder elsewhere
 ; could be changed by the machine's other users too, and whoever runs the program as administrator
