@@ -6,6 +6,9 @@
 #include "Query.h"
 #include "Recorders.h"
 #include "SqlError.h"
+#ifndef _WIN32
+#include "RefusingProxy.h"
+#endif
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,9 @@ using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
 using testing_support::connectAsRoot;
 using testing_support::query;
+#ifndef _WIN32
+using testing_support::RefusingProxy;
+#endif
 using testing_support::RestoreOnExit;
 using testing_support::RootConnection;
 using testing_support::scalar;
@@ -200,6 +206,32 @@ TEST_F(CommandTurnsTest, AWaitForTheTurnThatTheServerEndsIsNotTakenForAnotherCop
     }
     otherCopy.endCommand();
 }
+
+#ifndef _WIN32
+// The release of the turn refused by the server (as it answers a statement an administrator
+// ended) on a connection that still works: the tool closes the connection, and with it the
+// server lets the turn go, rather than keeping every other copy waiting while the window stays
+// open.
+TEST_F(CommandTurnsTest, ATurnWhoseReleaseTheServerRefusesIsLetGoWithTheConnection)
+{
+    const std::string serverSocket = server.settings().unixSocket;
+    RefusingProxy proxy(serverSocket, serverSocket + ".refusing", "RELEASE_LOCK(");
+    ConnectionSettings settings = server.settings();
+    settings.unixSocket = proxy.socketPath();
+    Connection connection(settings);
+    connection.beginCommand();
+    ASSERT_EQ(scalar(server, "SELECT IS_FREE_LOCK('Tavrik2010_Create')"), "0");
+
+    connection.endCommand();
+    ASSERT_EQ(proxy.refusals(), 1) << "the release was not refused";
+    std::optional<std::string> free;
+    for (int tries = 0; tries < 100 && free != "1"; ++tries) {
+        std::this_thread::sleep_for(50ms);
+        free = scalar(server, "SELECT IS_FREE_LOCK('Tavrik2010_Create')");
+    }
+    EXPECT_EQ(free.value_or("no answer"), "1") << "the turn stayed taken after its release was refused";
+}
+#endif
 
 // Two copies pressing "Létrehoz" at nearly the same moment: the second starts while the first
 // has dropped the tables and is about to create them, and would have time to run all of its own.
