@@ -67,7 +67,9 @@ private slots:
         TForm1 form(server.settings());
         const qint64 startUp = clock.elapsed();
 
-        QVERIFY2(startUp >= 2900, qPrintable(QString::number(startUp)));
+        // The splash lasts its 3 s, never less: a precise timer never fires early (a coarse one
+        // may, by up to 5 %).
+        QVERIFY2(startUp >= 3000, qPrintable(QString::number(startUp)));
         QVERIFY(splash);
         QCOMPARE(splash->windowTitle(), QStringLiteral("Betöltés..."));
         QCOMPARE(connectionsDuringSplash, 0);
@@ -96,7 +98,7 @@ private slots:
         QVERIFY(splash);
         QVERIFY(!splash->isVisible());
         QVERIFY(QTest::qWaitFor([&] { return splash.isNull(); }, 4000));
-        QVERIFY(clock.elapsed() >= 2900);
+        QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void onlyTheCreateButtonHasAHint()
