@@ -135,7 +135,8 @@ TEST_P(LockHolderTest, PastTheBoundTheUserIsToldWhichConnectionHoldsTheTurn)
 {
     RootConnection holder = connectAsRoot(server);
     const std::string holderId = query(holder, "SELECT CONNECTION_ID()").front().front().value();
-    query(holder, "DO GET_LOCK('Tavrik2010_Create', 0)");
+    // Waited for: the holder of the case before may still be letting it go.
+    ASSERT_EQ(query(holder, "SELECT GET_LOCK('Tavrik2010_Create', 10)").front().front(), "1");
     const auto account = query(server, "SELECT CONCAT(USER, '@', HOST) FROM "
                                        "information_schema.PROCESSLIST WHERE ID = " + holderId);
     ASSERT_EQ(account.size(), 1u);

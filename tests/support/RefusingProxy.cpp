@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,6 +13,10 @@ namespace testing_support {
 namespace {
 
 constexpr unsigned char kComQuery = 0x03;
+// CLIENT_SSL in the server's greeting: cleared, so that the client talks in the clear and every
+// query can be read on its way (over a socket the tool asks for no TLS, but libmysqlclient takes
+// it where offered).
+constexpr unsigned char kOffersTlsBit = 0x08; // bit 11 of the flags: their second byte
 // ER_QUERY_INTERRUPTED, as a server answers a statement that KILL QUERY ended.
 constexpr unsigned kInterrupted = 1317;
 constexpr char kInterruptedState[] = "70100";
@@ -36,6 +41,23 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size)
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+    return true;
+}
+
+// The greeting, the server's first packet: protocol version, the server's version up to its NUL,
+// the connection id (4), the first part of the scramble (8) and a filler (1), then the lower two
+// bytes of the capability flags. Returns false where it is not whole yet.
+bool withoutTlsOffer(std::vector<unsigned char>& greeting)
+{
+    if (greeting.size() < 4)
+        return false;
+    const std::size_t length = greeting[0] | (greeting[1] << 8) | (greeting[2] << 16);
+    if (greeting.size() < 4 + length)
+        return false;
+    const auto versionEnd = std::find(greeting.begin() + 5, greeting.begin() + 4 + length, 0);
+    const std::size_t flags = static_cast<std::size_t>(versionEnd - greeting.begin()) + 1 + 4 + 8 + 1;
+    if (flags + 1 < 4 + length)
+        greeting[flags + 1] &= static_cast<unsigned char>(~kOffersTlsBit);
     return true;
 }
 
@@ -108,6 +130,8 @@ void RefusingProxy::forward(int client)
         return;
     }
     std::vector<unsigned char> fromClient;
+    std::vector<unsigned char> greeting;
+    bool greeted = false;
     unsigned char buffer[16384];
     bool open = true;
     while (open && !stopping_) {
@@ -116,7 +140,15 @@ void RefusingProxy::forward(int client)
             continue;
         if (sides[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t got = ::read(server, buffer, sizeof buffer);
-            open = got > 0 && writeAll(client, buffer, static_cast<std::size_t>(got));
+            open = got > 0;
+            if (open && greeted) {
+                open = writeAll(client, buffer, static_cast<std::size_t>(got));
+            } else if (open) {
+                greeting.insert(greeting.end(), buffer, buffer + got);
+                greeted = withoutTlsOffer(greeting);
+                if (greeted)
+                    open = writeAll(client, greeting.data(), greeting.size());
+            }
         }
         if (open && (sides[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             const ssize_t got = ::read(client, buffer, sizeof buffer);
