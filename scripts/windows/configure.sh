@@ -10,6 +10,13 @@ configure_windows_build() {
     local build_dir=$1 prefixes
     shift
     prefixes=$(scripts/windows-deps)
+    # Built against another Qt before (its recipe changed): configured anew, or CMake would keep
+    # finding the old one through the folder it cached.
+    local cached_qt
+    cached_qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)
+    if [ -n "$cached_qt" ] && [[ ";$prefixes;" != *";${cached_qt%/lib/cmake/Qt6};"* ]]; then
+        rm "$build_dir/CMakeCache.txt"
+    fi
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DTAVRIK_WINDOWS_PREFIX="$prefixes" \

@@ -3,12 +3,11 @@
 # the version of this machine's Qt, whose tools (moc, rcc, uic) the build uses. The least the
 # tool needs: Core, Gui, Widgets and Test (its window tests), the Windows platform plugin and the
 # Windows style, shared. No OpenGL, Vulkan, D-Bus, SQL, network, XML, concurrency or printing, no
-# tests or examples; Qt's own zlib, libpng, PCRE2 and HarfBuzz, no JPEG. No FreeType: on Windows
-# Qt draws text with Windows' own font engine unless told otherwise, which the tool never does.
-# None of the widgets, dialogs and text formats that neither the tool nor its tests use (graphics
-# view, the file, colour and font dialogs, date and calendar widgets, MDI, wizard, PDF, ODF and
-# Markdown, animated images, image format plugins): less to build, the same program. -Os rather
-# than CMake's -O3 for Release.
+# tests or examples; Qt's own zlib, libpng, PCRE2, HarfBuzz and FreeType (the offscreen platform
+# of the window tests draws text with it), no JPEG. None of the widgets, dialogs and text formats
+# that neither the tool nor its tests use (graphics view, the file, colour and font dialogs, date
+# and calendar widgets, MDI, wizard, PDF, ODF and Markdown, animated images, image format
+# plugins): less to build, the same program. -Os rather than CMake's -O3 for Release.
 build_recipe() {
     local prefix=$1 work=$2
     debian_source qt6-base 6.4.2+dfsg-10 "$work"
@@ -24,7 +23,7 @@ build_recipe() {
         -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF \
         -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
         -DFEATURE_jpeg=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF \
-        -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=OFF \
+        -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
         -DFEATURE_sql_sqlite=OFF \
         -DFEATURE_graphicsview=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF \
         -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_calendarwidget=OFF \
