@@ -13,7 +13,7 @@ configure_windows_build() {
     # Built against another Qt before (its recipe changed): configured anew, or CMake would keep
     # finding the old one through the folder it cached.
     local cached_qt
-    cached_qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)
+    cached_qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build_dir/CMakeCache.txt" 2>/dev/null || true)
     if [ -n "$cached_qt" ] && [[ ";$prefixes;" != *";${cached_qt%/lib/cmake/Qt6};"* ]]; then
         rm "$build_dir/CMakeCache.txt"
     fi
