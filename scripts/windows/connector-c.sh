@@ -5,10 +5,10 @@
 # libmariadb.dll (gssapi among them: Windows' own sign-in on MariaDB); no unit tests, curl, remote
 # I/O or zstd.
 build_recipe() {
-    local prefix=$1 work=$2
+    local prefix=$1 work=$2 toolchain=$3
     debian_source mariadb 1:10.11.18-0+deb12u1 "$work"
     cmake -S "$work/source/libmariadb" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DWITH_SSL=SCHANNEL -DWITH_UNIT_TESTS=OFF -DWITH_CURL=OFF \
         -DCLIENT_PLUGIN_DIALOG=STATIC -DCLIENT_PLUGIN_CLIENT_ED25519=STATIC \

@@ -104,8 +104,8 @@ debian-source/  the Debian source packages, exactly as fetched (.dsc, with the s
                 plugin and the Windows Vista style) and mariadb (Connector/C: libmariadb.dll,
                 from its libmariadb folder)
 recipes/        how they were built: each NAME.sh names its package, version and every configure
-                option; windows-deps runs them (build_recipe PREFIX WORK after sourcing
-                debian-source.sh); mingw-w64-x86_64.cmake is the toolchain file
+                option; windows-deps runs them (build_recipe PREFIX WORK TOOLCHAIN after
+                sourcing debian-source.sh); mingw-w64-x86_64.cmake is the toolchain file
 
 The toolchain: Debian 12 (bookworm), amd64, these packages:
 $versions

@@ -9,12 +9,12 @@
 # and calendar widgets, MDI, wizard, PDF, ODF and Markdown, animated images, image format
 # plugins): less to build, the same program. -Os rather than CMake's -O3 for Release.
 build_recipe() {
-    local prefix=$1 work=$2
+    local prefix=$1 work=$2 toolchain=$3
     debian_source qt6-base 6.4.2+dfsg-10 "$work"
     # Debian's tarball lacks 3rdparty/wintab, which tablet events need; dynamicgl outlives
     # opengl=OFF and breaks the platform plugin; direct2d stays, or its font database is missing.
     cmake -S "$work/source" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-Os -DCMAKE_CXX_FLAGS_RELEASE=-Os \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=ON \

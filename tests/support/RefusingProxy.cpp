@@ -164,8 +164,9 @@ void RefusingProxy::forward(int client)
                 if (length > 0 && static_cast<unsigned char>(payload[0]) == kComQuery
                     && payload.find(refusedText_) != std::string::npos) {
                     const std::vector<unsigned char> error = errorPacket(fromClient[3]);
-                    open = writeAll(client, error.data(), error.size());
+                    // Counted before the answer leaves: a client that reads it sees the count.
                     ++refusals_;
+                    open = writeAll(client, error.data(), error.size());
                 } else {
                     open = writeAll(server, fromClient.data(), 4 + length);
                 }
