@@ -50,6 +50,20 @@ const std::string kLedgerOnly = "= 'tavrik2010'";
 // The statement of the creation that comes right after the drops: the first table's.
 constexpr std::size_t kFirstTableStatement = 15;
 
+// The connection id of a client waiting for the command lock, once one is seen waiting (within
+// 30 s, however busy the machine).
+std::optional<std::string> connectionWaitingForTheTurn(const TestServer& server)
+{
+    for (int tries = 0; tries < 600; ++tries) {
+        const auto rows = query(server, "SELECT ID FROM information_schema.PROCESSLIST "
+                                        "WHERE INFO LIKE 'SELECT GET_LOCK(%'");
+        if (!rows.empty())
+            return rows.front().front();
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
 class CommandTurnsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,14 +198,7 @@ TEST_F(CommandTurnsTest, AWaitForTheTurnThatTheServerEndsIsNotTakenForAnotherCop
     connection.open();
     std::future<void> waiting =
         std::async(std::launch::async, [&] { connection.beginCommand(); });
-    std::optional<std::string> waiter;
-    for (int tries = 0; tries < 100 && !waiter; ++tries) {
-        std::this_thread::sleep_for(50ms);
-        const auto rows = query(server, "SELECT ID FROM information_schema.PROCESSLIST "
-                                        "WHERE INFO LIKE 'SELECT GET_LOCK(%'");
-        if (!rows.empty())
-            waiter = rows.front().front();
-    }
+    const std::optional<std::string> waiter = connectionWaitingForTheTurn(server);
     ASSERT_TRUE(waiter) << "the tool never waited for its turn";
     query(server, "KILL QUERY " + *waiter);
 
@@ -247,14 +254,17 @@ TEST_F(CommandTurnsTest, TwoCreationsAtOnceRunOneAfterTheOtherAndBothComplete)
 
     Connection firstConnection(server.settings());
     Query firstRunner(firstConnection);
+    bool secondWaited = false;
     ActBeforeStatement secondStartsMeanwhile(firstRunner, kFirstTableStatement, [&] {
         secondDone = std::async(std::launch::async, [&] { createLedgerDatabase(second, second); });
-        std::this_thread::sleep_for(500ms);
+        // The first goes on once the second waits for its turn, not before.
+        secondWaited = connectionWaitingForTheTurn(server).has_value();
     });
     CommandLog first(&secondStartsMeanwhile);
 
     ASSERT_NO_THROW(createLedgerDatabase(first, first));
     ASSERT_TRUE(secondDone.valid());
+    EXPECT_TRUE(secondWaited) << "the second creation never waited for its turn";
     ASSERT_NO_THROW(secondDone.get());
     EXPECT_EQ(first.reports.size(), 11u);
     EXPECT_EQ(second.reports.size(), 11u);
