@@ -8,6 +8,9 @@
 #                                             ended, to LOG_DIR/NAME.status
 #   start_part_at_lowest_priority NAME LOG_DIR COMMAND...
 #                                             the same at the lowest priority (below)
+#   raise_part_to_normal_priority NAME        a part started at the lowest priority that the run
+#                                             now waits for: it is not left to the scraps of a
+#                                             machine that others keep busy
 #   wait_for_part NAME                        waits for it and returns its status; it is no longer
 #                                             the run's to end
 #   part_failed NAME                          whether it has ended already, and failed: the run
@@ -41,6 +44,15 @@ start_part_at_lowest_priority() {
     # shellcheck disable=SC2016 # the inner shell expands
     start_part "$name" "$logs" bash -c \
         '{ echo 19 >/proc/self/autogroup; } 2>/dev/null || true; exec nice -n 19 "$@"' "$name" "$@"
+}
+
+# The session's scheduling group back to the normal weight, and every process of the part's own
+# group, the builder among them, back to nice 0: what it starts from now on runs at nice 0 too.
+# (Lowering a nice needs root, as the run has; without it the part stays as it was.)
+raise_part_to_normal_priority() {
+    local group=${background_parts[$1]}
+    { echo 0 >"/proc/$group/autogroup"; } 2>/dev/null || true
+    renice -n 0 -g "$group" >/dev/null 2>&1 || true
 }
 
 wait_for_part() {
