@@ -8,11 +8,12 @@
 #                                             ended, to LOG_DIR/NAME.status
 #   start_part_at_lowest_priority NAME LOG_DIR COMMAND...
 #                                             the same at the lowest priority (below)
-#   raise_part_to_normal_priority NAME        a part started at the lowest priority that the run
-#                                             now waits for: it is not left to the scraps of a
-#                                             machine that others keep busy
-#   wait_for_part NAME                        waits for it and returns its status; it is no longer
-#                                             the run's to end
+#   raise_part_to_normal_priority NAME        a part started at the lowest priority back at the
+#                                             normal one
+#   wait_for_part NAME                        raises it to the normal priority (the run waits for
+#                                             it now: it is not left to the scraps of a machine
+#                                             that others keep busy), waits for it and returns its
+#                                             status; it is no longer the run's to end
 #   part_failed NAME                          whether it has ended already, and failed: the run
 #                                             need not wait for the other parts to say so
 #   end_parts                                 ends every part still the run's (the EXIT trap)
@@ -57,6 +58,7 @@ raise_part_to_normal_priority() {
 
 wait_for_part() {
     local status=0
+    raise_part_to_normal_priority "$1"
     wait "${background_parts[$1]}" || status=$?
     unset "background_parts[$1]"
     return "$status"
