@@ -7,6 +7,8 @@
 #include <mysqld_error.h>
 
 #include <array>
+#include <exception>
+#include <vector>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +28,19 @@ constexpr std::string_view kViewsInTheWay =
 // else, or nothing, stands in place of the program's table: ..."
 constexpr std::string_view kNotTheLedgersTables =
     "A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: ";
+// What the user reads when another client used a ledger table the whole lock wait: "Another
+// connection uses the program's tables, so the creation stopped before its first drop: every
+// table and row of the tavrik2010 database is still there"; then, where the server tells, who
+// holds which table; then "Close the program that uses them, or wait until it has finished, then
+// press Létrehoz again".
+constexpr std::string_view kTablesInUse =
+    "A program tábláit egy másik kapcsolat használja, ezért a létrehozás az első törlés előtt "
+    "leállt: a tavrik2010 adatbázis minden táblája és sora megmaradt";
+constexpr std::string_view kHeldBy = ". Használja: ";
+constexpr std::string_view kWorkingInTheDatabase = ". A tavrik2010 adatbázisban dolgozó kapcsolatok: ";
+constexpr std::string_view kCloseAndPressAgain =
+    ". Zárja be a táblákat használó programot, vagy várja meg, amíg végez, majd nyomja meg ismét "
+    "a Létrehoz gombot";
 
 std::string ledgerName(const LedgerTable& table)
 {
@@ -100,22 +115,122 @@ void unlockTablesAfterFailure(StatementRunner& runner) noexcept
     }
 }
 
-void writeSeedRow(StatementRunner& runner, const LedgerTable& table)
+// A lost connection gave its locks up with it: nothing is sent on a new one.
+bool connectionLost(const std::exception_ptr& failure)
 {
-    runner.run(lockTableStatement(table));
     try {
-        refuseAnythingButAPlainTable(runner, table);
-        runner.run(seedInsertStatement(table));
+        std::rethrow_exception(failure);
     } catch (const SqlError& error) {
-        // A lost connection gave the lock up with it: nothing is sent on a new one.
-        if (!error.fromClientLibrary())
-            unlockTablesAfterFailure(runner);
-        throw;
+        return error.fromClientLibrary();
     } catch (...) {
-        unlockTablesAfterFailure(runner);
+        return false;
+    }
+}
+
+void run(StatementRunner& runner, const Statement& statement)
+{
+    runner.run(statement);
+}
+
+// Runs `body` under the write locks that `lock` takes, and gives them back after it, also where
+// it fails.
+template <typename Body>
+void whileLocked(StatementRunner& runner, const Statement& lock, Body&& body,
+                 void (*takeLocks)(StatementRunner&, const Statement&) = run)
+{
+    takeLocks(runner, lock);
+    try {
+        body();
+    } catch (...) {
+        if (!connectionLost(std::current_exception()))
+            unlockTablesAfterFailure(runner);
         throw;
     }
     runner.run(unlockTablesStatement());
+}
+
+void writeSeedRow(StatementRunner& runner, const LedgerTable& table)
+{
+    whileLocked(runner, lockTableStatement(table), [&] {
+        refuseAnythingButAPlainTable(runner, table);
+        runner.run(seedInsertStatement(table));
+    });
+}
+
+// "tavrik2010.tetelek (36, root@localhost), ...": who the server says holds which ledger table,
+// or, where it does not tell, who works in the ledger database. Empty where it tells neither.
+std::string tableHolders(StatementRunner& runner)
+{
+    std::string holders;
+    try {
+        for (const std::vector<std::string>& row : runner.readRows(ledgerTableHoldersStatement()))
+            if (row.size() >= 3)
+                holders += (holders.empty() ? "" : ", ") + std::string(kLedgerDatabase) + "."
+                           + row[0] + " (" + row[1] + ", " + row[2] + ")";
+        if (!holders.empty())
+            return std::string(kHeldBy) + holders;
+        for (const std::vector<std::string>& row :
+             runner.readRows(ledgerDatabaseConnectionsStatement()))
+            if (row.size() >= 2)
+                holders += (holders.empty() ? "" : ", ") + row[0] + " (" + row[1] + ")";
+        if (!holders.empty())
+            return std::string(kWorkingInTheDatabase) + holders;
+    } catch (const SqlError&) {
+        // A login that may not read these learns only that a table is in use.
+    }
+    return {};
+}
+
+// A statement that waits until no other client uses a ledger table: where one does for the whole
+// lock wait, the creation stops before its first drop, saying who holds it where the server tells.
+void runOnceNoTableIsInUse(StatementRunner& runner, const Statement& statement)
+{
+    try {
+        runner.run(statement);
+    } catch (const SqlError& error) {
+        if (error.code() != ER_LOCK_WAIT_TIMEOUT)
+            throw;
+        throw SqlError(error.code(),
+                       std::string(kTablesInUse) + tableHolders(runner)
+                           + std::string(kCloseAndPressAgain),
+                       joinLines(statement));
+    }
+}
+
+// Another client reading or locking a ledger table makes its drop wait, and would stop the
+// creation with the tables before it already dropped. The write locks of every ledger table that
+// stands are taken at once before the first drop: a table in use stops the creation there, with
+// every table kept. A table that stands is dropped under the lock; a drop under the lock of a
+// table not locked is refused, so the others' drops (nothing, unless one was made meanwhile)
+// follow in their order once the locks are given back.
+void dropTheLedgersTables(StatementRunner& runner)
+{
+    std::set<std::string> standingNames;
+    for (std::string& name : runner.readColumn(ledgerObjectsStatement("BASE TABLE")))
+        standingNames.insert(std::move(name));
+    std::vector<const LedgerTable*> standing;
+    std::vector<const LedgerTable*> absent;
+    for (const LedgerTable* table : ledgerTablesInDropOrder())
+        (standingNames.count(std::string(table->name)) == 1 ? standing : absent).push_back(table);
+    const auto drop = [&runner](const std::vector<const LedgerTable*>& tables) {
+        for (const LedgerTable* table : tables)
+            runner.run(dropTableStatement(*table));
+    };
+    bool locked = false;
+    try {
+        if (!standing.empty())
+            whileLocked(runner, lockTablesStatement(standing), [&] {
+                locked = true;
+                drop(standing);
+            }, runOnceNoTableIsInUse);
+    } catch (const SqlError& error) {
+        // MySQL with GTIDs refuses one lock over MyISAM and transactional tables together (a
+        // ledger table made by another tool): those are dropped as before, one by one.
+        if (locked || error.code() != ER_GTID_UNSAFE_NON_TRANSACTIONAL_TABLE)
+            throw;
+        drop(standing);
+    }
+    drop(absent);
 }
 
 } // namespace
@@ -126,10 +241,10 @@ void createLedgerDatabase(StatementRunner& runner, Progress& progress)
     refuseServerThatCannotTakeTheLedger(runner);
     refuseViewsInTheLedgersPlace(runner);
     runner.run(grantStatement());
-    runner.run(createDatabaseStatement());
+    // Waits, like the drops, for a client that holds a ledger table's lock.
+    runOnceNoTableIsInUse(runner, createDatabaseStatement());
     runner.run(selectStatement());
-    for (const LedgerTable* table : ledgerTablesInDropOrder())
-        runner.run(dropTableStatement(*table));
+    dropTheLedgersTables(runner);
     runner.run(selectStatement());
     for (const LedgerTable& table : ledgerTables()) {
         runner.run(createTableStatement(table));

@@ -47,8 +47,9 @@ Statement selectStatement();
 // Reads the names of the ledger database's objects of one type ('VIEW', 'BASE TABLE') from the
 // server's catalogue, which opens none of them.
 Statement ledgerObjectsStatement(std::string_view type);
-// Reads the server's global settings of these names, in one row, in their order.
-Statement serverSettingsStatement(const std::vector<std::string>& names);
+// Reads these values (settings as @@GLOBAL.name or @@SESSION.name, or scalar subqueries of the
+// catalogue) in one row, in their order.
+Statement serverValuesStatement(const std::vector<std::string>& expressions);
 // Reads, as rows of name and value, those of the settings of these names that the server has.
 Statement serverSettingsByNameStatement(const std::vector<std::string>& names);
 
@@ -58,6 +59,16 @@ Statement dropTableStatement(const LedgerTable& table);
 // A seed row goes into its table under a write lock of the table's name: nobody can rename,
 // replace or alter what the name holds until the lock is given back.
 Statement lockTableStatement(const LedgerTable& table);
+// The write locks of several tables, taken at once: the server waits until no other client uses
+// any of them, or refuses them all.
+Statement lockTablesStatement(const std::vector<const LedgerTable*>& tables);
+// Reads, as rows of table name, connection id and account, the ledger tables that other
+// connections hold: from MySQL's lock instruments (performance_schema), where the server keeps
+// them; MariaDB answers no row there.
+Statement ledgerTableHoldersStatement();
+// Reads, as rows of connection id and account, the other connections working in the ledger
+// database, for a server that does not tell who holds which table.
+Statement ledgerDatabaseConnectionsStatement();
 // Reads the table's name from the catalogue where it is a plain MyISAM table without triggers:
 // a table that runs no code of anyone's and keeps a row where it was written.
 Statement plainTableStatement(const LedgerTable& table);

@@ -50,11 +50,11 @@ Statement ledgerObjectsStatement(std::string_view type)
             + std::string(kLedgerDatabase) + "' AND TABLE_TYPE = '" + std::string(type) + "'"};
 }
 
-Statement serverSettingsStatement(const std::vector<std::string>& names)
+Statement serverValuesStatement(const std::vector<std::string>& expressions)
 {
     std::string read;
-    for (const std::string& name : names)
-        read += (read.empty() ? "SELECT " : ", ") + ("@@GLOBAL." + name);
+    for (const std::string& expression : expressions)
+        read += (read.empty() ? "SELECT " : ", ") + expression;
     return {read};
 }
 
@@ -85,6 +85,30 @@ Statement dropTableStatement(const LedgerTable& table)
 Statement lockTableStatement(const LedgerTable& table)
 {
     return {"LOCK TABLES " + quoted(table.name) + " WRITE"};
+}
+
+Statement lockTablesStatement(const std::vector<const LedgerTable*>& tables)
+{
+    std::string listed;
+    for (const LedgerTable* table : tables)
+        listed += (listed.empty() ? "" : ", ") + quoted(table->name) + " WRITE";
+    return {"LOCK TABLES " + listed};
+}
+
+Statement ledgerTableHoldersStatement()
+{
+    return {"SELECT l.OBJECT_NAME, t.PROCESSLIST_ID, CONCAT(t.PROCESSLIST_USER, '@', "
+            "t.PROCESSLIST_HOST) FROM performance_schema.metadata_locks l JOIN "
+            "performance_schema.threads t ON t.THREAD_ID = l.OWNER_THREAD_ID WHERE l.OBJECT_TYPE = "
+            "'TABLE' AND l.OBJECT_SCHEMA = '" + std::string(kLedgerDatabase) + "' AND l.LOCK_STATUS = "
+            "'GRANTED' AND t.PROCESSLIST_ID <> CONNECTION_ID() ORDER BY l.OBJECT_NAME, "
+            "t.PROCESSLIST_ID"};
+}
+
+Statement ledgerDatabaseConnectionsStatement()
+{
+    return {"SELECT ID, CONCAT(USER, '@', HOST) FROM information_schema.PROCESSLIST WHERE DB = '"
+            + std::string(kLedgerDatabase) + "' AND ID <> CONNECTION_ID() ORDER BY ID"};
 }
 
 Statement plainTableStatement(const LedgerTable& table)

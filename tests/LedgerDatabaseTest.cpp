@@ -17,7 +17,9 @@
 #include <regex>
 
 using namespace ledger;
+using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
+using testing_support::creationStop;
 using testing_support::OwnServer;
 using testing_support::query;
 using testing_support::Row;
@@ -314,18 +316,26 @@ TEST_F(LedgerDatabaseTest, ARefusedTableStopsTheCreationThereAndARerunCompletesI
     const std::string undisturbed = snapshotDatabases(server, kLedgerOnly);
     remove();
 
-    // A server that forbids zero dates refuses the journal table, the fourth of eleven.
-    setGlobalMode("STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE");
-    const CommandLog log = create(Refusal{ER_INVALID_DEFAULT, "Invalid default value for 'nTkelt'"});
+    // Another client makes a table under the journal's name, the fourth of eleven, between the
+    // drops and its creation: nothing the tool could have known before.
+    Connection connection(server.settings());
+    Query tool(connection);
+    // 15 before the tables, then fej, tetelek, and sorszam with its lock, row and unlock.
+    constexpr std::size_t kJournalsCreation = 21;
+    ActBeforeStatement runner(tool, kJournalsCreation, [this] {
+        query(server, "CREATE TABLE tavrik2010.tavrik (nID INT)");
+    });
+    CommandLog log(&runner);
+    const std::optional<SqlError> stopped = creationStop(log);
+    ASSERT_TRUE(stopped) << "the creation went through";
+    EXPECT_EQ(std::string(stopped->what()), "SQL Error: Table 'tavrik' already exists");
     EXPECT_EQ(log.reports, (std::vector<std::pair<int, std::string>>{
                                {1, "1.Fej tábla létrehozva "},
                                {2, "2.Tételek tábla létrehozva "},
                                {3, "3. Sorszám tábla létrehozva "}}));
-    // 15 before the tables, then fej, tetelek, and sorszam with its lock, row and unlock.
-    EXPECT_EQ(log.statements.size(), 21u);
-    EXPECT_EQ(tables(), (std::vector<std::string>{"fej", "sorszam", "tetelek"}));
+    EXPECT_EQ(log.statements.size(), kJournalsCreation);
+    EXPECT_EQ(tables(), (std::vector<std::string>{"fej", "sorszam", "tavrik", "tetelek"}));
 
-    setGlobalMode(globalMode_);
     create();
     EXPECT_EQ(snapshotDatabases(server, kLedgerOnly), undisturbed);
 }
@@ -338,7 +348,7 @@ TEST_F(LedgerDatabaseTest, AGrantToAMissingAccountIsRefusedAndCreatesNoAccount)
         serverFamily(server) == ServerFamily::MariaDB
             ? Refusal{ER_PASSWORD_NO_MATCH, "Can't find any matching row in the user table"}
             : Refusal{1410, "You are not allowed to create a user with GRANT"};
-    for (const std::string mode : {"", "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION"}) {
+    for (const std::string mode : {"", "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"}) {
         SCOPED_TRACE("global sql_mode '" + mode + "'");
         setGlobalMode(mode);
         const CommandLog log = create(refusal);

@@ -37,10 +37,11 @@ std::vector<std::string> seed(const std::string& table)
             "run " + seedInsertStatement(seeded).front(), "run UNLOCK TABLES"};
 }
 
-// MariaDB's names first; the runner without a server answers with no row, and nothing refuses.
+// MariaDB's reads first; the runner without a server answers with no row, and nothing refuses.
 const std::string kAskForSettings =
-    "SELECT @@GLOBAL.read_only, @@GLOBAL.innodb_read_only, @@GLOBAL.wsrep_on, @@GLOBAL.wsrep_mode, "
-    "@@GLOBAL.enforce_storage_engine";
+    "SELECT @@GLOBAL.read_only, @@GLOBAL.innodb_read_only, @@SESSION.tx_read_only, "
+    "@@GLOBAL.wsrep_on, @@GLOBAL.wsrep_mode, @@GLOBAL.enforce_storage_engine, @@SESSION.sql_mode, "
+    "@@GLOBAL.sql_mode, @@GLOBAL.init_connect";
 const std::string kAskForViews = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
                                  "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'VIEW'";
 const std::string kAskForTables = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
@@ -57,9 +58,15 @@ TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheT
         "run " + kGrant,
         "run " + kCreateDatabase,
         "run " + kSelect,
+        // The tables that stand (all eleven, for this runner) are locked at once, then dropped.
+        "read " + kAskForTables,
+        "run LOCK TABLES `tetelek` WRITE, `fej` WRITE, `partner` WRITE, `sorszam` WRITE, `kod` "
+        "WRITE, `kontir` WRITE, `eloiras` WRITE, `tavrik` WRITE, `munka` WRITE, `meloiras` WRITE, "
+        "`oszlopkod` WRITE",
         drop("tetelek"), drop("fej"), drop("partner"), drop("sorszam"), drop("kod"),
         drop("kontir"), drop("eloiras"), drop("tavrik"), drop("munka"), drop("meloiras"),
         drop("oszlopkod"),
+        "run UNLOCK TABLES",
         "run " + kSelect,
         create("fej"), "report 1 1.Fej tábla létrehozva ",
         create("tetelek"), "report 2 2.Tételek tábla létrehozva ",
@@ -83,8 +90,9 @@ TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheT
             create("oszlopkod"), "report 11 11.Oszlopkód tábla létrehozva ",
             "read " + kAskForTables});
     EXPECT_THAT(log.entries, ElementsAreArray(expected));
-    // 26, and a lock, an insert and an unlock for each of the four seed rows.
-    EXPECT_EQ(log.statements.size(), 38u);
+    // 26, a lock and an unlock around the drops, and a lock, an insert and an unlock for each of
+    // the four seed rows.
+    EXPECT_EQ(log.statements.size(), 40u);
 }
 
 TEST(CreationCommandTest, CreateStatementIsHeadColumnsPrimaryKeyAndTail)

@@ -41,6 +41,7 @@ struct Outcome {
     std::size_t reports;
     std::optional<unsigned int> code = std::nullopt;
     std::string message = {};
+    bool messageStartsOnly = false; // the rest names what the server tells, which varies
 };
 const Outcome kCompletes{11};
 
@@ -183,7 +184,11 @@ TEST_P(ServerDifferencesTest, CreationEndsAsThisServerFamilyMust)
     if (expected.code) {
         ASSERT_TRUE(stopped) << "the creation completed";
         EXPECT_EQ(stopped->code(), *expected.code);
-        EXPECT_EQ(std::string(stopped->what()), "SQL Error: " + expected.message);
+        const std::string message = stopped->what();
+        if (expected.messageStartsOnly)
+            EXPECT_EQ(message.rfind("SQL Error: " + expected.message, 0), 0u) << message;
+        else
+            EXPECT_EQ(message, "SQL Error: " + expected.message);
     } else {
         EXPECT_FALSE(stopped) << stopped->what();
         EXPECT_EQ(scalar(server_, "SELECT COUNT(*) FROM tavrik2010.partner"), "1");
@@ -211,7 +216,10 @@ std::vector<std::string> with(std::vector<std::string> first, const std::vector<
     return first;
 }
 
-const Outcome kStopsAtTheJournalTable{3, ER_INVALID_DEFAULT, "Invalid default value for 'nTkelt'"};
+// MySQL refuses the ledger's defaults in strict mode, its default: known before any change.
+const Outcome kStrictModeForeseen{0, ER_OPTION_PREVENTS_STATEMENT,
+                                  "Ezen a szerveren a program adatbázisa nem hozható létre, ezért "
+                                  "semmi sem változott: sql_mode = ", true};
 // A view found before anything is sent: the same on every server, whatever notes it keeps.
 Outcome stopsBeforeTheView(const std::string& table)
 {
@@ -237,6 +245,11 @@ const Outcome kWaitedForTheTableLock{0, ER_LOCK_WAIT_TIMEOUT,
 const Outcome kWaitedForTheTableLockInRussian{
     0, ER_LOCK_WAIT_TIMEOUT,
     "Таймаут ожидания блокировки истек; попробуйте перезапустить транзакцию"};
+// A ledger table in use: the creation waits for every table that stands before its first drop.
+const Outcome kWaitedForTheLedgersTables{
+    0, ER_LOCK_WAIT_TIMEOUT,
+    "A program tábláit egy másik kapcsolat használja, ezért a létrehozás az első törlés előtt "
+    "leállt: a tavrik2010 adatbázis minden táblája és sora megmaradt", true};
 const Outcome kWaitedForAnotherCopy{
     0, ER_LOCK_WAIT_TIMEOUT,
     "A program egy másik példánya dolgozik ezen a szerveren; próbálja újra, ha az végzett"};
@@ -245,13 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
     OnEachServer, ServerDifferencesTest,
     ::testing::Values(
         ServerCase{"DefaultMode", {"SET GLOBAL sql_mode = DEFAULT"}, Login::Root, Holder::None,
-                   kCompletes, kStopsAtTheJournalTable},
+                   kCompletes, kStrictModeForeseen},
         ServerCase{"ReadmeMode", {kReadmeMode}, Login::Root, Holder::None, kCompletes, kCompletes},
         // MySQL has never let a BLOB have a default: strict, it refuses; otherwise it drops it.
         ServerCase{"StrictTransTablesOnly", {"SET GLOBAL sql_mode = 'STRICT_TRANS_TABLES'"},
-                   Login::Root, Holder::None, kCompletes,
-                   Outcome{6, 1101, "BLOB, TEXT, GEOMETRY or JSON column 'pMemo' can't have a "
-                                    "default value"}},
+                   Login::Root, Holder::None, kCompletes, kStrictModeForeseen},
         ServerCase{"ViewInTheWay", with({kReadmeMode}, kViewsInTheWay), Login::Root,
                    Holder::None, stopsBeforeTheView("kod"), stopsBeforeTheView("kod")},
         // However few notes the server keeps for an ordinary login, a view is a view.
@@ -299,13 +310,14 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"TableLockHeld",
                    {kReadmeMode, "CREATE DATABASE tavrik2010",
                     "CREATE TABLE tavrik2010.fej (fID INT)"},
-                   Login::Root, Holder::TableLock, kWaitedForTheTableLock, kWaitedForTheTableLock},
+                   Login::Root, Holder::TableLock, kWaitedForTheLedgersTables,
+                   kWaitedForTheLedgersTables},
         // The server's message reaches the user readable in any language it speaks, though the
-        // statements are latin2.
-        ServerCase{"TableLockHeldOnARussianServer",
-                   {kReadmeMode, "SET GLOBAL lc_messages = 'ru_RU'", "CREATE DATABASE tavrik2010",
-                    "CREATE TABLE tavrik2010.fej (fID INT)"},
-                   Login::Root, Holder::TableLock, kWaitedForTheTableLockInRussian,
+        // statements are latin2 (MariaDB has no Russian for max_statement_time).
+        ServerCase{"ReadLockOnAllTablesHeldOnARussianServer",
+                   {kReadmeMode, "SET GLOBAL lc_messages = 'ru_RU'"}, Login::Root,
+                   Holder::ReadLockOnAll,
+                   Outcome{0, 1969, "Query execution was interrupted (max_statement_time exceeded)"},
                    kWaitedForTheTableLockInRussian},
         // MariaDB's grant waits past lock_wait_timeout; max_statement_time ends it. MySQL has no
         // max_statement_time, and its lock_wait_timeout covers the grant.
