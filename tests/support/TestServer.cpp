@@ -48,10 +48,21 @@ unsigned int TestServer::port() const
     return static_cast<unsigned int>(std::stoul(readLine(state_ / "port")));
 }
 
+namespace {
+
+// A test's own server runs in the SQL mode the guide asks for, as the shared one does.
+std::vector<std::string> withTheGuidesMode(std::vector<std::string> serverOptions)
+{
+    serverOptions.insert(serverOptions.begin(), "--guide-sql-mode");
+    return serverOptions;
+}
+
+} // namespace
+
 OwnServer::OwnServer(const std::vector<std::string>& serverOptions)
     : TestServer(ownServerFolder(this))
 {
-    runScript("start", state_, serverOptions);
+    runScript("start", state_, withTheGuidesMode(serverOptions));
 }
 
 OwnServer::~OwnServer()
@@ -70,7 +81,7 @@ void OwnServer::kill()
 
 void OwnServer::restart(const std::vector<std::string>& serverOptions)
 {
-    runScript("restart", state_, serverOptions);
+    runScript("restart", state_, serverOptions.empty() ? serverOptions : withTheGuidesMode(serverOptions));
 }
 
 void OwnServer::pause()
