@@ -3,9 +3,11 @@
 // ledger untouched and says what to change; once that is changed as the message says, the
 // creation gives the same database as on a server set as the guide asks.
 #include "Connection.h"
+#include "LedgerSchema.h"
 #include "LedgerCommands.h"
 #include "Query.h"
 #include "Recorders.h"
+#include "ServerReadiness.h"
 #include "SqlError.h"
 #include "TestServer.h"
 
@@ -16,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -221,6 +224,97 @@ INSTANTIATE_TEST_SUITE_P(
                  "A program tábláit egy másik kapcsolat használja, ezért a létrehozás az első "
                  "törlés előtt leállt: a tavrik2010 adatbázis minden táblája és sora megmaradt. ",
                  fixed({})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tool's verdict on an SQL mode agrees with the server's own answer to the ledger's eleven
+// definitions, tried as temporary tables in the tool's own session, where they change nothing.
+struct ModeCase {
+    const char* name;
+    std::string mode;
+};
+
+void PrintTo(const ModeCase& modeCase, std::ostream* out)
+{
+    *out << modeCase.name;
+}
+
+class ModeVerdictTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+    void SetUp() override
+    {
+        const std::string saved = scalar(server_, "SELECT @@GLOBAL.sql_mode").value_or("");
+        restore_ = std::make_unique<RestoreOnExit>(
+            server_, std::vector<std::string>{"SET GLOBAL sql_mode = '" + saved + "'",
+                                              "DROP DATABASE IF EXISTS tavrik_mode_trial"});
+        query(server_, "CREATE DATABASE IF NOT EXISTS tavrik_mode_trial");
+    }
+
+    // The server's answer: whether it takes all eleven definitions in this session.
+    static bool takesTheDefinitions(Connection& connection)
+    {
+        connection.execute("USE tavrik_mode_trial");
+        for (const LedgerTable& table : ledgerTables()) {
+            std::string definition = joinLines(createTableStatement(table));
+            definition.replace(0, std::string("CREATE TABLE").size(), "CREATE TEMPORARY TABLE");
+            try {
+                connection.execute(definition);
+            } catch (const SqlError& error) {
+                std::printf("  %s: %s\n", std::string(table.name).c_str(), error.what());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    TestServer server_ = TestServer::shared();
+    std::unique_ptr<RestoreOnExit> restore_;
+};
+
+TEST_P(ModeVerdictTest, RefusedBeforehandExactlyWhereTheServerRefusesTheDefinitions)
+{
+    const ModeCase& tried = GetParam();
+    try {
+        query(server_, "SET GLOBAL sql_mode = '" + tried.mode + "'");
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << "this server has no such mode: " << error.what();
+    }
+    Connection connection(server_.settings());
+    Query runner(connection);
+    const std::optional<std::string> why = whyTheLedgerCannotBeMadeHere(readServerSettings(runner));
+    const bool refusedForTheMode = why && why->find(": sql_mode = ") != std::string::npos;
+    EXPECT_EQ(refusedForTheMode, !takesTheDefinitions(connection)) << why.value_or("no verdict");
+
+    // Where refused, the complete value the message gives takes them.
+    if (!refusedForTheMode)
+        return;
+    std::smatch value;
+    ASSERT_TRUE(std::regex_search(*why, value, std::regex("szakaszába: sql_mode = ([^ ]*), indítsa")))
+        << *why;
+    query(server_, "SET GLOBAL sql_mode = '" + (value[1] == "''" ? std::string() : value[1].str()) + "'");
+    Connection remedied(server_.settings());
+    Query remediedRunner(remedied);
+    EXPECT_EQ(whyTheLedgerCannotBeMadeHere(readServerSettings(remediedRunner)), std::nullopt);
+    EXPECT_TRUE(takesTheDefinitions(remedied));
+}
+
+// Each strict mode alone, the zero-date modes, the combinations, each family's shipped mode, the
+// guide's, and the dialects the tool leaves out of its session.
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModeVerdictTest,
+    ::testing::Values(
+        ModeCase{"Empty", ""}, ModeCase{"StrictTransTables", "STRICT_TRANS_TABLES"},
+        ModeCase{"StrictAllTables", "STRICT_ALL_TABLES"}, ModeCase{"NoZeroDate", "NO_ZERO_DATE"},
+        ModeCase{"NoZeroInDate", "NO_ZERO_IN_DATE"},
+        ModeCase{"StrictWithNoZeroInDate", "STRICT_TRANS_TABLES,NO_ZERO_IN_DATE"},
+        ModeCase{"Traditional", "TRADITIONAL"},
+        ModeCase{"MariaDbShipped",
+                 "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,"
+                 "NO_ENGINE_SUBSTITUTION"},
+        ModeCase{"MySqlShipped",
+                 "ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+                 "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"},
+        ModeCase{"Guide", "NO_ENGINE_SUBSTITUTION"}, ModeCase{"Ansi", "ANSI"},
+        ModeCase{"Oracle", "ORACLE"}, ModeCase{"OracleWithNoZeroDate", "ORACLE,NO_ZERO_DATE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

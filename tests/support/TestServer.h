@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 #include "Progress.h"
+#include "ServerFamily.h"
 #include "Statement.h"
 
 #include <mysql.h>
@@ -94,7 +95,7 @@ std::optional<std::string> scalar(const TestServer& server, const std::string& s
 
 // The two families of servers the tool meets: they differ in a few answers to the same statements.
 // Known by a setting one family alone has, not by VERSION().
-enum class ServerFamily { MariaDB, MySQL };
+using ledger::ServerFamily;
 ServerFamily serverFamily(const TestServer& server);
 // VERSION(), as each suite prints it.
 std::string serverVersion(const TestServer& server);
