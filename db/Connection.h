@@ -61,4 +61,15 @@ private:
     Clock::time_point lastAnswer_;
 };
 
+// The client library's state for the thread that holds it, from construction to destruction: a
+// thread other than the one that started the library sets it up before its first call (needed by
+// libmysqlclient, harmless with Connector/C) and gives it back before it ends.
+class ClientLibraryThread {
+public:
+    ClientLibraryThread() { mysql_thread_init(); }
+    ~ClientLibraryThread() { mysql_thread_end(); }
+    ClientLibraryThread(const ClientLibraryThread&) = delete;
+    ClientLibraryThread& operator=(const ClientLibraryThread&) = delete;
+};
+
 } // namespace ledger

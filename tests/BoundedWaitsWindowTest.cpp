@@ -11,6 +11,8 @@
 #include "Unit1ceate.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
 
 using testing_support::click;
 using testing_support::clickEndsTheProgram;
@@ -45,6 +47,21 @@ bool endedWithin(const QElapsedTimer& clock, unsigned int boundSeconds, const ch
     qInfo("%s: the box came after %lld ms (bound %u s)", what, elapsed, boundSeconds);
     return elapsed < boundSeconds * 1000 + kSlackMilliseconds;
 }
+
+// Counts the window's paint events.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -119,10 +136,13 @@ private slots:
     {
         QTest::addColumn<QString>("lock");
         QTest::addColumn<QString>("message");
-        // The create-database statement waits for the table lock.
+        // The create-database statement waits for the table lock; nothing is dropped.
         QTest::newRow("LOCK TABLES")
             << QStringLiteral("LOCK TABLES tavrik2010.fej WRITE")
-            << QStringLiteral("SQL Error: Lock wait timeout exceeded; try restarting transaction.");
+            << QStringLiteral("SQL Error: A program tábláit egy másik kapcsolat használja, ezért a "
+                              "létrehozás az első törlés előtt leállt: a tavrik2010 adatbázis minden "
+                              "táblája és sora megmaradt. Zárja be a táblákat használó programot, "
+                              "vagy várja meg, amíg végez, majd nyomja meg ismét a Létrehoz gombot.");
         // The grant waits for the global read lock, which lock_wait_timeout does not bound.
         QTest::newRow("FLUSH TABLES WITH READ LOCK")
             << QStringLiteral("FLUSH TABLES WITH READ LOCK")
@@ -157,6 +177,49 @@ private slots:
         QVERIFY(clickEndsTheProgram(*form, "Button1"));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Adatbázis létrehozás befejeződött. "));
+    }
+
+    // While a command waits on another client's lock the window lives: it repaints and handles
+    // events (on Windows a window silent for five seconds is "Not responding"), a second click
+    // does nothing, and closing it waits for the command and its box.
+    void aCommandWaitingOnTheServerLeavesTheWindowAlive()
+    {
+        query(*server, "CREATE DATABASE tavrik2010");
+        query(*server, "CREATE TABLE tavrik2010.fej (fID INT)");
+        ledger::Connection otherClient(server->settings());
+        otherClient.execute("LOCK TABLES tavrik2010.fej WRITE");
+        ledger::ConnectionSettings settings = shortenedBounds(*server);
+        settings.lockWaitSeconds = 60; // released by the test long before
+        auto form = startMainWindow(settings);
+        MessageBoxWatcher boxes;
+        PaintCounter paints(*form);
+
+        bool closeRefused = false;
+        int paintsBefore = -1;
+        int paintsAfter = -1;
+        QTimer::singleShot(300, form.get(), [&] {
+            paintsBefore = paints.count;
+            form->update();
+            click(*form, "Button1");
+            click(*form, "Button3");
+            closeRefused = !form->close();
+            QTimer::singleShot(300, form.get(), [&] {
+                paintsAfter = paints.count;
+                otherClient.close();
+            });
+        });
+        click(*form, "Button3");
+
+        QVERIFY2(paintsAfter >= 0, "no event was handled while the command waited");
+        QVERIFY2(paintsAfter > paintsBefore, "the window did not repaint while the command waited");
+        QVERIFY(closeRefused);
+        // One command ran: one box, the deletion's.
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, QStringLiteral("Adatbázis törlése befejeződött. "));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(query(*server, "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE "
+                                "SCHEMA_NAME = 'tavrik2010'").at(0).at(0).value_or(""),
+                 std::string("0"));
     }
 };
 

@@ -158,9 +158,9 @@ private slots:
         QVERIFY(ledgerDatabaseExists(server));
     }
 
-    void aRefusedStatementStopsTheCreationAndLeavesTheProgramIdle()
+    void aRefusedCreationLeavesTheProgramIdle()
     {
-        // A server that forbids zero dates refuses the fourth table.
+        // A server whose SQL mode refuses the journal table's zero dates: known before any change.
         query(server, "SET GLOBAL sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE'");
         auto form = startTool();
         MessageBoxWatcher boxes;
@@ -171,8 +171,11 @@ private slots:
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes.seen[0].title, Application::title());
         QCOMPARE(boxes.seen[0].buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(boxes.seen[0].text, QStringLiteral("SQL Error: Invalid default value for 'nTkelt'"));
-        QCOMPARE(statusTexts(*form), kReports.mid(0, 3) + numberedStatusLines().mid(3));
+        QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral(
+                     "SQL Error: Ezen a szerveren a program adatbázisa nem hozható létre, ezért "
+                     "semmi sem változott: sql_mode = STRICT_ALL_TABLES,NO_ZERO_DATE")),
+                 qPrintable(boxes.seen[0].text));
+        QCOMPARE(statusTexts(*form), numberedStatusLines());
         QVERIFY(form->isVisible());
 
         // With the cause removed, the next run of the program completes the database.

@@ -6,9 +6,11 @@
 #include "FormFont.h"
 #include "LedgerCommands.h"
 #include "MessageBoxes.h"
+#include "OffTheWindowsThread.h"
 #include "Unit1about.h"
 #include "WaitCursor.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -58,15 +60,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const
     return button;
 }
 
-// A failure inside a handler ends it and shows in the default error box.
-void onClick(QPushButton* button, std::function<void()> handler)
-{
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [button, handler = std::move(handler)] {
-                         Application::runHandler(button->window(), handler);
-                     });
-}
-
 } // namespace
 
 TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
@@ -101,10 +94,45 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
 
     Button1->setToolTip(QStringLiteral("Az üres adatbázis létrehozása"));
     setTabOrder(Button1, Button3);
-    onClick(Button1, [this] { Button1Click(); });
-    onClick(Button3, [this] { Button3Click(); });
+    onClick(Button1, &TForm1::Button1Click);
+    onClick(Button3, &TForm1::Button3Click);
 
     FormCreate();
+}
+
+// A failure inside a handler ends it and shows in the default error box.
+void TForm1::onClick(QPushButton* button, void (TForm1::*handler)())
+{
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        if (commandRunning_)
+            return;
+        Application::runHandler(this, [this, handler] { (this->*handler)(); });
+        if (closeAsked_)
+            close();
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (commandRunning_) {
+        closeAsked_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TForm1::runCommand(void (*command)(ledger::StatementRunner&, ledger::Progress&))
+{
+    const WaitCursor working;
+    commandRunning_ = true;
+    try {
+        runOffTheWindowsThread([this, command] { command(ZQ0, statusLines_); });
+    } catch (...) {
+        commandRunning_ = false;
+        throw;
+    }
+    commandRunning_ = false;
 }
 
 void TForm1::FormCreate()
@@ -128,19 +156,13 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    {
-        const WaitCursor working;
-        ledger::createLedgerDatabase(ZQ0, statusLines_);
-    }
+    runCommand(ledger::createLedgerDatabase);
     showPlainMessage(this, Application::title(), kCreationFinished);
     close();
 }
 
 void TForm1::Button3Click()
 {
-    {
-        const WaitCursor working;
-        ledger::deleteLedgerDatabase(ZQ0, statusLines_);
-    }
+    runCommand(ledger::deleteLedgerDatabase);
     showPlainMessage(this, Application::title(), kDeletionFinished);
 }

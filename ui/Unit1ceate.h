@@ -20,12 +20,23 @@ public:
     QLabel* statusLine(int number) const { return statusLines_.line(number); }
     const ledger::Connection& connection() const { return ZC0; }
 
+protected:
+    // While a command runs the window stays, and closes once the command and its box are done.
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void Button1Click();
     void Button3Click();
 
 private:
     void FormCreate();
+    // A click runs its handler unless a command already runs: a second click does nothing.
+    void onClick(QPushButton* button, void (TForm1::*handler)());
+    // Runs a command off the window's thread, under the wait cursor.
+    void runCommand(void (*command)(ledger::StatementRunner&, ledger::Progress&));
+
+    bool commandRunning_ = false;
+    bool closeAsked_ = false;
 
     ledger::Connection ZC0;
     ledger::Query ZQ0;

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 
-// The wait cursor over the tool's windows for as long as it lives: a command holds the window's
-// thread until the server has answered its last statement, and says so.
+// The wait cursor over the tool's windows for as long as it lives: while a command waits for the
+// server's answers, the window shows it is busy.
 class WaitCursor {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
