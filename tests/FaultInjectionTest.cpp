@@ -20,6 +20,7 @@ using testing_support::ActBeforeStatement;
 using testing_support::CommandLog;
 using testing_support::OwnServer;
 using testing_support::query;
+using testing_support::runCommand;
 using testing_support::scalar;
 using testing_support::snapshotDatabases;
 
@@ -92,10 +93,11 @@ OwnServer* FaultInjectionTest::server = nullptr;
 std::string* FaultInjectionTest::undisturbed = nullptr;
 std::string* FaultInjectionTest::outside = nullptr;
 
-// What the first `count` statements of an undisturbed creation send.
-std::vector<Statement> firstStatements(std::size_t count)
+// What the first `count` statements of an undisturbed creation send, over no ledger or over one
+// whose eleven tables stand.
+std::vector<Statement> firstStatements(std::size_t count, bool ledgerStands = false)
 {
-    CommandLog all;
+    CommandLog all(nullptr, ledgerStands);
     createLedgerDatabase(all, all);
     return {all.statements.begin(), all.statements.begin() + static_cast<long>(count)};
 }
@@ -164,6 +166,48 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
         createLedgerDatabase(rerun, rerun);
         EXPECT_EQ(snapshotDatabases(*server, "= 'tavrik2010'"), *undisturbed);
         EXPECT_EQ(snapshotDatabases(*server, "<> 'tavrik2010'"), *outside);
+    }
+}
+
+// Over a ledger that stands, the drops go under one lock of its eleven tables: the server lost
+// while the lock is held gives it up, the tables not yet dropped keep their rows, and a rerun
+// completes the ledger.
+TEST_F(FaultInjectionTest, ALedgerLostWhileLockedKeepsWhatWasNotDroppedAndARerunCompletesIt)
+{
+    // The grant, the database, USE, the lock, eleven drops and the unlock.
+    constexpr std::size_t kThroughTheUnlock = 16;
+    for (std::size_t k = 3; k < kThroughTheUnlock; ++k) {
+        SCOPED_TRACE("server killed before statement " + std::to_string(k));
+        resetLedger();
+        runCommand(*server, createLedgerDatabase);
+        query(*server, "INSERT INTO tavrik2010.partner (pKod, pMemo) VALUES ('999999', '')");
+        Connection connection(server->settings());
+        Query query(connection);
+        connection.open();
+        ActBeforeStatement killing(query, k, [] {
+            server->kill();
+            server->restart();
+        });
+        CommandLog log(&killing);
+
+        try {
+            createLedgerDatabase(log, log);
+            ADD_FAILURE() << "the creation went through";
+        } catch (const SqlError& error) {
+            EXPECT_EQ(error.statement(), joinLines(firstStatements(k + 1, true).back()));
+        }
+        EXPECT_EQ(log.statements, firstStatements(k, true));
+        std::set<std::string> kept = ledgerTables();
+        for (const LedgerTable* table : ledgerTablesInDropOrder())
+            if (std::find(log.statements.begin(), log.statements.end(), dropTableStatement(*table))
+                == log.statements.end())
+                EXPECT_EQ(kept.count(std::string(table->name)), 1u) << table->name;
+        if (kept.count("partner") == 1)
+            EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010.partner"), "2");
+
+        CommandLog rerun(&query);
+        createLedgerDatabase(rerun, rerun);
+        EXPECT_EQ(snapshotDatabases(*server, "= 'tavrik2010'"), *undisturbed);
     }
 }
 

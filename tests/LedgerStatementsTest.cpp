@@ -4,6 +4,7 @@
 #include "Recorders.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ledger;
@@ -49,7 +50,7 @@ const std::string kAskForTables = "SELECT TABLE_NAME FROM information_schema.TAB
 
 TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheTables)
 {
-    CommandLog log;
+    CommandLog log(nullptr, true);
     createLedgerDatabase(log, log);
 
     std::vector<std::string> expected{
@@ -58,7 +59,7 @@ TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheT
         "run " + kGrant,
         "run " + kCreateDatabase,
         "run " + kSelect,
-        // The tables that stand (all eleven, for this runner) are locked at once, then dropped.
+        // The tables that stand (all eleven here) are locked at once, then dropped.
         "read " + kAskForTables,
         "run LOCK TABLES `tetelek` WRITE, `fej` WRITE, `partner` WRITE, `sorszam` WRITE, `kod` "
         "WRITE, `kontir` WRITE, `eloiras` WRITE, `tavrik` WRITE, `munka` WRITE, `meloiras` WRITE, "
@@ -93,6 +94,19 @@ TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheT
     // 26, a lock and an unlock around the drops, and a lock, an insert and an unlock for each of
     // the four seed rows.
     EXPECT_EQ(log.statements.size(), 40u);
+}
+
+TEST(CreationCommandTest, WithoutALedgerDropsWithoutALock)
+{
+    CommandLog log;
+    createLedgerDatabase(log, log);
+    // 26, and a lock, an insert and an unlock for each of the four seed rows.
+    EXPECT_EQ(log.statements.size(), 38u);
+    EXPECT_EQ(std::count_if(log.entries.begin(), log.entries.end(),
+                            [](const std::string& entry) {
+                                return entry.rfind("run LOCK TABLES `tetelek`", 0) == 0;
+                            }),
+              0);
 }
 
 TEST(CreationCommandTest, CreateStatementIsHeadColumnsPrimaryKeyAndTail)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,14 @@ namespace testing_support {
 // statements to a real runner when it has one.
 class CommandLog final : public ledger::StatementRunner, public ledger::Progress {
 public:
-    explicit CommandLog(ledger::StatementRunner* forwardTo = nullptr) : forwardTo_(forwardTo) {}
+    // Without a runner, `ledgerStands` says whether the eleven tables stand before the command.
+    explicit CommandLog(ledger::StatementRunner* forwardTo = nullptr, bool ledgerStands = false)
+        : forwardTo_(forwardTo)
+    {
+        if (ledgerStands)
+            for (const ledger::LedgerTable& table : ledger::ledgerTables())
+                standing_.insert(std::string(table.name));
+    }
 
     void run(const ledger::Statement& statement) override
     {
@@ -27,10 +35,16 @@ public:
             forwardTo_->run(statement);
         statements.push_back(statement);
         entries.push_back("run " + statement.front());
+        for (const ledger::LedgerTable& table : ledger::ledgerTables()) {
+            if (statement == ledger::dropTableStatement(table))
+                standing_.erase(std::string(table.name));
+            if (statement == ledger::createTableStatement(table))
+                standing_.insert(std::string(table.name));
+        }
     }
 
     // Without a runner, reads are answered as by a writable server where the command went
-    // undisturbed: no views, and the eleven tables, plain, once they are made.
+    // undisturbed: no views, and the tables that stand, plain.
     std::vector<std::vector<std::string>> readRows(const ledger::Statement& statement) override
     {
         entries.push_back("read " + statement.front());
@@ -38,8 +52,9 @@ public:
             return forwardTo_->readRows(statement);
         std::vector<std::vector<std::string>> names;
         for (const ledger::LedgerTable& table : ledger::ledgerTables())
-            if (statement == ledger::ledgerObjectsStatement("BASE TABLE")
-                || statement == ledger::plainTableStatement(table))
+            if (standing_.count(std::string(table.name)) == 1
+                && (statement == ledger::ledgerObjectsStatement("BASE TABLE")
+                    || statement == ledger::plainTableStatement(table)))
                 names.push_back({std::string(table.name)});
         return names;
     }
@@ -67,6 +82,7 @@ public:
 
 private:
     ledger::StatementRunner* forwardTo_;
+    std::set<std::string> standing_;
 };
 
 // Forwards everything to a real runner, but first runs an action once, right before statement
