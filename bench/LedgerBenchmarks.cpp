@@ -178,6 +178,19 @@ void seed_guard(benchmark::State& state)
     }
 }
 
+// What the creation adds around its drops over a standing ledger: the write locks of the eleven
+// tables, taken at once, and their unlock.
+void drop_guard(benchmark::State& state)
+{
+    LedgerMade ledger(TestServer::shared());
+    ledger.runner.run(selectStatement());
+    const Statement lock = lockTablesStatement(ledgerTablesInDropOrder());
+    for (auto _ : state) {
+        ledger.runner.run(lock);
+        ledger.runner.run(unlockTablesStatement());
+    }
+}
+
 // What a command adds after the window sat idle for more than a second: one ping.
 void idle_check_raw(benchmark::State& state)
 {
@@ -202,5 +215,6 @@ BENCHMARK(idle_check_raw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(catalogue_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(settings_read)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(seed_guard)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(drop_guard)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();
