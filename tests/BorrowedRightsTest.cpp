@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace ledger;
 using testing_support::ActBeforeStatement;
@@ -94,11 +95,11 @@ private:
     std::unique_ptr<MYSQL, decltype(&mysql_close)> handle_{mysql_init(nullptr), &mysql_close};
 };
 
-// The statement the creation sends `after` statements past `kontir`'s create, counted from 0 as
-// ActBeforeStatement counts.
+// The statement the creation over a standing ledger sends `after` statements past `kontir`'s
+// create, counted from 0 as ActBeforeStatement counts.
 std::size_t statementAfterKontir(std::size_t after)
 {
-    CommandLog all;
+    CommandLog all(nullptr, true);
     createLedgerDatabase(all, all);
     const Statement kontir = createTableStatement(ledgerTable("kontir"));
     for (std::size_t at = 0; at < all.statements.size(); ++at)
@@ -214,6 +215,84 @@ INSTANTIATE_TEST_SUITE_P(
         // Under the lock, the rename waits: the row goes into the creation's own table, and the
         // view that takes its place afterwards is found before the creation is called finished.
         Race{"SwapTriedUnderTheLock", 2, false, 11, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the ledger account plants under `kontir`'s name between its creation and the lock its
+// seed row is written under. Either would take the administrator's row elsewhere or change it with
+// nobody told: the row goes only into a plain MyISAM table without triggers.
+struct Planted {
+    const char* name;
+    std::vector<std::string> plant;
+    const char* rowsElsewhere; // where a row written through the planted object would land
+};
+
+void PrintTo(const Planted& planted, std::ostream* out)
+{
+    *out << planted.name;
+}
+
+class PlantedObjectTest : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedObjectTest, TheSeedRowGoesOnlyIntoAPlainTable)
+{
+    const Planted& planted = GetParam();
+    const TestServer server = TestServer::shared();
+    // Where the server writes a binary log, only an account it trusts makes triggers: the worst
+    // case, where the ledger account may.
+    const std::string trusted =
+        scalar(server, "SELECT @@GLOBAL.log_bin_trust_function_creators").value_or("0");
+    const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS tavrik2010",
+                                         "DROP USER IF EXISTS `tavrik2010`@`localhost`",
+                                         "SET GLOBAL log_bin_trust_function_creators = " + trusted});
+    query(server, "SET GLOBAL log_bin_trust_function_creators = 1");
+    query(server, "DROP DATABASE IF EXISTS tavrik2010");
+    query(server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
+    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY '" + kLedgerPassword + "'");
+    Connection administrator(server.settings());
+    Query tool(administrator);
+    CommandLog first(&tool);
+    createLedgerDatabase(first, first);
+    LedgerAccount account(server);
+    account.run("CREATE TABLE elsewhere (kID INT UNSIGNED NOT NULL AUTO_INCREMENT, kMegn "
+                "VARCHAR(45), kOkod VARCHAR(6), kSzorzo DOUBLE(10,2), kPkod VARCHAR(6), kEkelt "
+                "DATE, km2 DOUBLE(10,2), kFo DOUBLE(10,2), kosszeg DOUBLE(10,2), PRIMARY KEY "
+                "(kID)) ENGINE=MyISAM");
+
+    ActBeforeStatement planting(tool, statementAfterKontir(1), [&] {
+        for (const std::string& statement : planted.plant)
+            account.run(statement);
+    });
+    CommandLog log(&planting);
+    const std::optional<SqlError> stopped = creationStop(log);
+
+    ASSERT_TRUE(stopped) << "the creation reported success";
+    EXPECT_EQ(std::string(stopped->what()),
+              "SQL Error: A tavrik2010 adatbázisban a program táblája helyén más áll, vagy semmi: "
+              "tavrik2010.kontir");
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM tavrik2010.elsewhere"), planted.rowsElsewhere);
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM tavrik2010.kontir"), "0");
+    // The session keeps no table lock into the next command.
+    EXPECT_NO_THROW(tool.readRows({"SELECT COUNT(*) FROM tavrik2010.elsewhere"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, PlantedObjectTest,
+    ::testing::Values(
+        // A trigger runs with its definer's rights, the ledger account's own: no rights are
+        // lent, but the row would be copied elsewhere and changed, and the creation called
+        // finished over it.
+        Planted{"TableWithATrigger",
+                {"CREATE TRIGGER copyrow BEFORE INSERT ON kontir FOR EACH ROW BEGIN INSERT INTO "
+                 "elsewhere (kMegn) VALUES (NEW.kMegn); SET NEW.kMegn = 'planted'; END"},
+                "0"},
+        // A MERGE table writes its rows into the table of its union.
+        Planted{"MergeTable",
+                {"DROP TABLE kontir",
+                 "CREATE TABLE kontir (kID INT UNSIGNED NOT NULL AUTO_INCREMENT, kMegn "
+                 "VARCHAR(45), kOkod VARCHAR(6), kSzorzo DOUBLE(10,2), kPkod VARCHAR(6), kEkelt "
+                 "DATE, km2 DOUBLE(10,2), kFo DOUBLE(10,2), kosszeg DOUBLE(10,2), PRIMARY KEY "
+                 "(kID)) ENGINE=MERGE UNION=(elsewhere) INSERT_METHOD=LAST"},
+                "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -239,6 +239,25 @@ TEST_F(CommandTurnsTest, ATurnWhoseReleaseTheServerRefusesIsLetGoWithTheConnecti
     }
     EXPECT_EQ(free.value_or("no answer"), "1") << "the turn stayed taken after its release was refused";
 }
+
+// A seed row the server refuses on a connection that stays up (an administrator ended the
+// statement): the command stops there, and its session keeps no table lock into the next one.
+TEST_F(CommandTurnsTest, ASeedRowTheServerRefusesLeavesNoTableLockedInTheSession)
+{
+    const std::string serverSocket = server.settings().unixSocket;
+    RefusingProxy proxy(serverSocket, serverSocket + ".refusing", "INSERT INTO `kod`");
+    ConnectionSettings settings = server.settings();
+    settings.unixSocket = proxy.socketPath();
+    Connection connection(settings);
+    Query runner(connection);
+    CommandLog log(&runner);
+
+    EXPECT_THROW(createLedgerDatabase(log, log), SqlError);
+    ASSERT_EQ(proxy.refusals(), 1) << "the seed row was not refused";
+    EXPECT_EQ(log.reports.size(), 5u);
+    // Under a table lock the session could read no table it did not lock.
+    EXPECT_NO_THROW(runner.readRows({"SELECT COUNT(*) FROM tavrik2010.fej"}));
+}
 #endif
 
 // Two copies pressing "Létrehoz" at nearly the same moment: the second starts while the first

@@ -122,6 +122,23 @@ TEST(CreationCommandTest, CreateStatementIsHeadColumnsPrimaryKeyAndTail)
                             ") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_hungarian_ci;"));
 }
 
+// The four seed rows' inserts, line by line as the ledger program's own setup wrote them: blanks,
+// quotes and the semicolons that three of them end with included.
+TEST(CreationCommandTest, SeedInsertsAreTheirTwoLinesExactly)
+{
+    EXPECT_THAT(seedInsertStatement(ledgerTable("sorszam")),
+                ElementsAre("INSERT INTO `sorszam` (`sID`,     `sJel`,   `sPkod`,  `sEsorszam`  ) VALUES",
+                            "(1, \"20100000\", \"10000\", \"10000000\")"));
+    EXPECT_THAT(seedInsertStatement(ledgerTable("kontir")),
+                ElementsAre("INSERT INTO `kontir` (`kID`,    `kMegn`,  `kOkod`,`kSzorzo`   ) VALUES",
+                            "(1, \"Kontiroz\", \"100\", \"1\");"));
+    EXPECT_THAT(seedInsertStatement(ledgerTable("kod")),
+                ElementsAre("INSERT INTO `kod` (`dID`,`dKod`  ) VALUES", "(1, \"a1\");"));
+    EXPECT_THAT(seedInsertStatement(ledgerTable("partner")),
+                ElementsAre("INSERT INTO `partner` (`pID`,  `pKod`,              pBank, `pTulajnev`  ) VALUES",
+                            "(1, \"182101\", \"12345678-12345678\", \"Lakó\");"));
+}
+
 TEST(DeletionCommandTest, DropsTheDatabaseThenEmptiesEveryStatusLine)
 {
     CommandLog log;
