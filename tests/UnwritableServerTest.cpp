@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 using namespace ledger;
 using testing_support::CommandLog;
@@ -60,6 +62,30 @@ std::vector<std::string> galeraNodeOptions()
             "--wsrep-provider-options=gmcast.listen_addr=tcp://127.0.0.1:" + freeLoopbackPort()};
 }
 
+// The one member of a new Group Replication group, its primary, with its group port on loopback.
+std::vector<std::string> groupMemberOptions()
+{
+    const std::string address = "127.0.0.1:" + freeLoopbackPort();
+    return {"--server-id=1", "--plugin-load-add=group_replication.so",
+            "--group-replication-group-name=aaaaaaaa-aaaa-aaaa-aaaa-aaaaaaaaaaaa",
+            "--group-replication-local-address=" + address,
+            "--group-replication-group-seeds=" + address,
+            "--group-replication-bootstrap-group=ON", "--group-replication-start-on-boot=ON"};
+}
+
+// Waits, within a minute, until the member says it is in its group.
+void waitUntilOnline(const OwnServer& server)
+{
+    for (int tries = 0; tries < 600; ++tries) {
+        if (testing_support::scalar(server, "SELECT MEMBER_STATE FROM "
+                                            "performance_schema.replication_group_members")
+            == "ONLINE")
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    throw std::runtime_error("the member did not join its group within a minute");
+}
+
 struct Unwritable {
     const char* name;
     std::optional<ServerFamily> onlyOn;
@@ -67,6 +93,7 @@ struct Unwritable {
     std::vector<std::string> restartOptions; // or the options it is restarted with
     std::string namedSetting;                // as the message names it
     bool galeraNode = false;                 // or it is restarted as a Galera node
+    bool groupMember = false;                // or as the one member of a replication group
 };
 
 void PrintTo(const Unwritable& unwritable, std::ostream* out)
@@ -92,6 +119,10 @@ TEST_P(UnwritableServerTest, StopsBeforeAnythingChangesNamingTheSetting)
         server.restart(tried.restartOptions);
     if (tried.galeraNode)
         server.restart(galeraNodeOptions());
+    if (tried.groupMember) {
+        server.restart(groupMemberOptions());
+        waitUntilOnline(server);
+    }
 
     Connection connection(server.settings());
     Query runner(connection);
@@ -126,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "enforce_storage_engine = InnoDB"},
         Unwritable{"MyIsamDisabled", ServerFamily::MySQL, {},
                    {"--disabled-storage-engines=MyISAM"}, "disabled_storage_engines = MyISAM"},
-        Unwritable{"GaleraNode", ServerFamily::MariaDB, {}, {}, "wsrep_mode = ''", true}),
+        Unwritable{"GaleraNode", ServerFamily::MariaDB, {}, {}, "wsrep_mode = ''", true},
+        // Its group certifies only InnoDB tables with a primary key: it would refuse the first
+        // seed row, after the drops.
+        Unwritable{"GroupReplicationMember", ServerFamily::MySQL, {}, {},
+                   "group_replication = ONLINE", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
