@@ -220,9 +220,11 @@ Connection::Handle Connection::connect(const std::string& database) const
     setClientOption(handle.get(), MYSQL_OPT_READ_TIMEOUT, &noAnswer, "MYSQL_OPT_READ_TIMEOUT");
     setClientOption(handle.get(), MYSQL_OPT_WRITE_TIMEOUT, &noAnswer, "MYSQL_OPT_WRITE_TIMEOUT");
 
-    // No CLIENT_MULTI_STATEMENTS: the server runs exactly one statement per call.
+    // No CLIENT_MULTI_STATEMENTS: the server runs exactly one statement per call. The password is
+    // given even where empty: given none, the client library would send MYSQL_PWD from the
+    // environment, which another program may have left there.
     if (!mysql_real_connect(handle.get(), orNull(settings_.host), orNull(settings_.user),
-                            orNull(settings_.password), orNull(database), settings_.port,
+                            settings_.password.c_str(), orNull(database), settings_.port,
                             orNull(settings_.unixSocket), 0)) {
 #ifdef CR_PLUGIN_NOT_ALLOWED
         if (!windowsSignIn && mysql_errno(handle.get()) == CR_PLUGIN_NOT_ALLOWED)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace ledger;
 using testing_support::OwnServer;
 using testing_support::query;
@@ -192,6 +194,30 @@ TEST(ConnectionOpenTest, ALoginWithoutRightsOnTheDatabaseTestConnectsWithNoDefau
     Connection connection(settings);
     EXPECT_NO_THROW(connection.open());
     EXPECT_TRUE(connection.isOpen());
+}
+
+// The tool logs in without a password: a password another program left in the environment
+// (MYSQL_PWD, which the client library reads where it is given none) is not sent, to the server
+// or to whatever answers on its port.
+TEST(ConnectionOpenTest, APasswordInTheEnvironmentIsNotSent)
+{
+    const TestServer server = TestServer::shared();
+    query(server, "CREATE USER `pwd_reader`@`localhost` IDENTIFIED BY 'Titok-2026'");
+    const RestoreOnExit restore(server, {"DROP USER IF EXISTS `pwd_reader`@`localhost`"});
+#ifdef _WIN32
+    _putenv_s("MYSQL_PWD", "Titok-2026");
+#else
+    setenv("MYSQL_PWD", "Titok-2026", 1);
+#endif
+    ConnectionSettings settings = server.settings();
+    settings.user = "pwd_reader";
+    Connection connection(settings);
+    EXPECT_THROW(connection.open(), SqlError);
+#ifdef _WIN32
+    _putenv_s("MYSQL_PWD", "");
+#else
+    unsetenv("MYSQL_PWD");
+#endif
 }
 
 TEST(ConnectionOpenTest, ForbidsAccountCreationByGrantEvenWhenTheServerAllowsIt)
