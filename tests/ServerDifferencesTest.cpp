@@ -33,7 +33,7 @@ using testing_support::TestServer;
 namespace {
 
 // The mode the README asks of a server: neither strict nor without the zero date.
-const std::string kReadmeMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
+const std::string kGuideMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
 constexpr unsigned int kLockWaitBoundSeconds = 3;
 
 // How a creation ends: the number of status lines it filled, and the error that stopped it.
@@ -49,7 +49,7 @@ const Outcome kCompletes{11};
 enum class Login {
     Root,
     // An ordinary administrator: rights on the ledger database to grant, nothing else. On MySQL
-    // the README's account that the socket recognises (auth_socket, as this machine's root); on
+    // the guide's account that the socket recognises (auth_socket, as this machine's root); on
     // MariaDB, whose unix_socket admits only the login of the same name, one with a password.
     Administrator,
 };
@@ -259,93 +259,93 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ServerCase{"DefaultMode", {"SET GLOBAL sql_mode = DEFAULT"}, Login::Root, Holder::None,
                    kCompletes, kStrictModeForeseen},
-        ServerCase{"ReadmeMode", {kReadmeMode}, Login::Root, Holder::None, kCompletes, kCompletes},
+        ServerCase{"GuideMode", {kGuideMode}, Login::Root, Holder::None, kCompletes, kCompletes},
         // MySQL has never let a BLOB have a default: strict, it refuses; otherwise it drops it.
         ServerCase{"StrictTransTablesOnly", {"SET GLOBAL sql_mode = 'STRICT_TRANS_TABLES'"},
                    Login::Root, Holder::None, kCompletes, kStrictModeForeseen},
-        ServerCase{"ViewInTheWay", with({kReadmeMode}, kViewsInTheWay), Login::Root,
+        ServerCase{"ViewInTheWay", with({kGuideMode}, kViewsInTheWay), Login::Root,
                    Holder::None, stopsBeforeTheView("kod"), stopsBeforeTheView("kod")},
         // However few notes the server keeps for an ordinary login, a view is a view.
         ServerCase{"ViewInTheWayWithOneNoteKept",
-                   with({kReadmeMode, "SET GLOBAL max_error_count = 1"}, kViewsInTheWay),
+                   with({kGuideMode, "SET GLOBAL max_error_count = 1"}, kViewsInTheWay),
                    Login::Administrator, Holder::None, stopsBeforeTheView("kod"),
                    stopsBeforeTheView("kod")},
         // Views whose names only the server's collation would take for a ledger table's are
         // someone else's business.
         ServerCase{"UnrelatedViewsBesideTheTables",
-                   with({kReadmeMode}, {"CREATE DATABASE tavrik2010",
+                   with({kGuideMode}, {"CREATE DATABASE tavrik2010",
                                         "CREATE VIEW tavrik2010.`Kod` AS SELECT 1 AS a",
                                         "CREATE VIEW tavrik2010.`kód` AS SELECT 1 AS a"}),
                    Login::Root, Holder::None, kCompletes, kCompletes},
         // A view made while the command runs is caught by the statements' notes...
-        ServerCase{"ViewMadeMeanwhile", {kReadmeMode}, Login::Root, Holder::None,
+        ServerCase{"ViewMadeMeanwhile", {kGuideMode}, Login::Root, Holder::None,
                    kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL, kViewsInTheWay},
         // Whatever notes the server itself records and keeps, the tool's session has them...
         ServerCase{"ViewMadeMeanwhileWithNotesSilenced",
-                   {kReadmeMode, "SET GLOBAL sql_notes = 0, GLOBAL max_error_count = 0"},
+                   {kGuideMode, "SET GLOBAL sql_notes = 0, GLOBAL max_error_count = 0"},
                    Login::Root, Holder::None, kStopsAtTheViewOnMariaDB, kStopsAtTheViewOnMySQL,
                    kViewsInTheWay},
         // ...or, where the server drops the note that matters (an ordinary login may not raise
         // MySQL's max_error_count), by its count of the notes: the creation stops at the first
         // statement that gave more notes than were kept.
         ServerCase{"ViewMadeMeanwhileWithFiveNotesKept",
-                   {kReadmeMode, "SET GLOBAL max_error_count = 5"}, Login::Administrator,
+                   {kGuideMode, "SET GLOBAL max_error_count = 5"}, Login::Administrator,
                    Holder::None, Outcome{0, 1965, "'tavrik2010.kontir' is a view"},
                    notesCutShort(4, 5), kKontirView},
         ServerCase{"ViewMadeMeanwhileWithTwentyNotesKept",
-                   {kReadmeMode, "SET GLOBAL max_error_count = 20"}, Login::Administrator,
+                   {kGuideMode, "SET GLOBAL max_error_count = 20"}, Login::Administrator,
                    Holder::None, Outcome{0, 1965, "'tavrik2010.tavrik' is a view"},
                    notesCutShort(3, 20), kTavrikView},
         // MySQL gives each of the short tables' statements one deprecation note at most: with
         // one note kept, a view's note beside it is counted but not kept, and stops the creation
         // where the view stands; without a view it completes.
         ServerCase{"ViewMadeMeanwhileWithOneNoteKept",
-                   {kReadmeMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,
+                   {kGuideMode, "SET GLOBAL max_error_count = 1"}, Login::Administrator,
                    Holder::None, kStopsAtTheViewOnMariaDB, notesCutShort(5, 1), kViewsInTheWay},
-        ServerCase{"OneNoteKept", {kReadmeMode, "SET GLOBAL max_error_count = 1"},
+        ServerCase{"OneNoteKept", {kGuideMode, "SET GLOBAL max_error_count = 1"},
                    Login::Administrator, Holder::None, kCompletes, kCompletes},
         // With the few notes each statement gives counted and kept, it completes.
-        ServerCase{"TenNotesKept", {kReadmeMode, "SET GLOBAL max_error_count = 10"},
+        ServerCase{"TenNotesKept", {kGuideMode, "SET GLOBAL max_error_count = 10"},
                    Login::Administrator, Holder::None, kCompletes, kCompletes},
         ServerCase{"TableLockHeld",
-                   {kReadmeMode, "CREATE DATABASE tavrik2010",
+                   {kGuideMode, "CREATE DATABASE tavrik2010",
                     "CREATE TABLE tavrik2010.fej (fID INT)"},
                    Login::Root, Holder::TableLock, kWaitedForTheLedgersTables,
                    kWaitedForTheLedgersTables},
         // The server's message reaches the user readable in any language it speaks, though the
         // statements are latin2 (MariaDB has no Russian for max_statement_time).
         ServerCase{"ReadLockOnAllTablesHeldOnARussianServer",
-                   {kReadmeMode, "SET GLOBAL lc_messages = 'ru_RU'"}, Login::Root,
+                   {kGuideMode, "SET GLOBAL lc_messages = 'ru_RU'"}, Login::Root,
                    Holder::ReadLockOnAll,
                    Outcome{0, 1969, "Query execution was interrupted (max_statement_time exceeded)"},
                    kWaitedForTheTableLockInRussian},
         // MariaDB's grant waits past lock_wait_timeout; max_statement_time ends it. MySQL has no
         // max_statement_time, and its lock_wait_timeout covers the grant.
-        ServerCase{"ReadLockOnAllTablesHeld", {kReadmeMode}, Login::Root, Holder::ReadLockOnAll,
+        ServerCase{"ReadLockOnAllTablesHeld", {kGuideMode}, Login::Root, Holder::ReadLockOnAll,
                    Outcome{0, 1969, "Query execution was interrupted (max_statement_time exceeded)"},
                    kWaitedForTheTableLock},
-        ServerCase{"AnotherCopyAtWork", {kReadmeMode}, Login::Root, Holder::AnotherCopy,
+        ServerCase{"AnotherCopyAtWork", {kGuideMode}, Login::Root, Holder::AnotherCopy,
                    kWaitedForAnotherCopy, kWaitedForAnotherCopy},
         // A server-wide bound of one second on statements would end the wait for the command
         // lock with the server's message, not the tool's.
-        ServerCase{"AnotherCopyAtWorkUnderAShortStatementBound", {kReadmeMode}, Login::Root,
+        ServerCase{"AnotherCopyAtWorkUnderAShortStatementBound", {kGuideMode}, Login::Root,
                    Holder::AnotherCopy, kWaitedForAnotherCopy, kWaitedForAnotherCopy, {},
                    {"SET GLOBAL max_statement_time = 1"}, {"SET GLOBAL max_execution_time = 1000"}},
         // MySQL keeps max_error_count to administrators: the server's own value serves...
-        ServerCase{"OrdinaryAdministrator", {kReadmeMode}, Login::Administrator, Holder::None,
+        ServerCase{"OrdinaryAdministrator", {kGuideMode}, Login::Administrator, Holder::None,
                    kCompletes, kCompletes},
         // ...but not one that would hide the notes.
         ServerCase{"OrdinaryAdministratorWithNotesHidden",
-                   {kReadmeMode, "SET GLOBAL max_error_count = 0"}, Login::Administrator,
+                   {kGuideMode, "SET GLOBAL max_error_count = 0"}, Login::Administrator,
                    Holder::None, kCompletes,
                    Outcome{0, ER_SPECIFIC_ACCESS_DENIED_ERROR,
                            "A szerver beállítása elrejti a program számára szükséges "
                            "figyelmeztetéseket, és ez a bejelentkezés nem módosíthatja: "
                            "max_error_count = 0"}},
-        ServerCase{"SelectLimitZero", {kReadmeMode, "SET GLOBAL sql_select_limit = 0"},
+        ServerCase{"SelectLimitZero", {kGuideMode, "SET GLOBAL sql_select_limit = 0"},
                    Login::Root, Holder::None, kCompletes, kCompletes},
         ServerCase{"SelectLimitZeroForAnOrdinaryAdministrator",
-                   {kReadmeMode, "SET GLOBAL sql_select_limit = 0"}, Login::Administrator,
+                   {kGuideMode, "SET GLOBAL sql_select_limit = 0"}, Login::Administrator,
                    Holder::None, kCompletes, kCompletes}),
     [](const auto& info) { return std::string(info.param.name); });
 
