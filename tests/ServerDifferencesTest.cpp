@@ -32,7 +32,7 @@ using testing_support::TestServer;
 
 namespace {
 
-// The mode the README asks of a server: neither strict nor without the zero date.
+// The mode the administrator's guide asks of a server: neither strict nor without the zero date.
 const std::string kGuideMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
 constexpr unsigned int kLockWaitBoundSeconds = 3;
 
