@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,30 @@ constexpr const char* kMariaDbTraditional =
     "STRICT_TRANS_TABLES,STRICT_ALL_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,"
     "TRADITIONAL,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION";
 
+// Where the message sends the administrator: the file each family's Debian package reads, or on
+// Windows the server's my.ini.
+std::string serverSection(ServerFamily family)
+{
+#ifdef _WIN32
+    (void)family;
+    return "a szerver my.ini fájljának [mysqld] szakaszába: ";
+#else
+    return family == kMySQL ? "a(z) /etc/mysql/mysql.conf.d/mysqld.cnf fájl [mysqld] szakaszába: "
+                            : "a(z) /etc/mysql/mariadb.conf.d/50-server.cnf fájl [mysqld] szakaszába: ";
+#endif
+}
+
 struct SettingsCase {
     const char* name;
     ServerSettings settings;
     std::optional<std::string> refusedFor; // the setting named, with its value, where refused
     std::string advice = {};                // a part of what the user is told to do
 };
+
+void PrintTo(const SettingsCase& tried, std::ostream* out)
+{
+    *out << tried.name;
+}
 
 class ServerReadinessTest : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -112,8 +131,7 @@ std::vector<SettingsCase> settingsCases()
         SettingsCase{"NewDatabaseEncrypted",
                      {kMySQL, {{"default_table_encryption", "1"}, {"tavrik2010 DEFAULT ENCRYPTION", ""}}},
                      "default_table_encryption = 1",
-                     "/etc/mysql/mysql.conf.d/mysqld.cnf fájl [mysqld] szakaszába: "
-                     "default_table_encryption = OFF"},
+                     serverSection(kMySQL) + "default_table_encryption = OFF"},
         SettingsCase{"ExistingUnencryptedDatabaseKeepsItsDefault",
                      {kMySQL, {{"default_table_encryption", "1"}, {"tavrik2010 DEFAULT ENCRYPTION", "NO"}}},
                      std::nullopt},
@@ -128,17 +146,17 @@ std::vector<SettingsCase> settingsCases()
                      {kMySQL, {{"sql_mode", kMySqlShippedMode}, {"global sql_mode", kMySqlShippedMode}}},
                      std::string("sql_mode = ") + kMySqlShippedMode,
                      "(a partner tábla pMemo mezőjének alapértékét: STRICT_TRANS_TABLES). Ez a szerver "
-                     "beállítása: írja be a(z) /etc/mysql/mysql.conf.d/mysqld.cnf fájl [mysqld] "
-                     "szakaszába: sql_mode = ONLY_FULL_GROUP_BY,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
-                     "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION, indítsa újra a szervert"},
+                     "beállítása: írja be " + serverSection(kMySQL)
+                         + "sql_mode = ONLY_FULL_GROUP_BY,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+                           "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION, indítsa újra a szervert"},
         SettingsCase{"MariaDbTraditional",
                      {kMariaDB, {{"sql_mode", kMariaDbTraditional}, {"global sql_mode", kMariaDbTraditional}}},
                      std::string("sql_mode = ") + kMariaDbTraditional,
                      "(a tavrik tábla nulla dátumát, 0000-00-00: NO_ZERO_DATE, TRADITIONAL). Ez a "
-                     "szerver beállítása: írja be a(z) /etc/mysql/mariadb.conf.d/50-server.cnf fájl "
-                     "[mysqld] szakaszába: sql_mode = STRICT_TRANS_TABLES,STRICT_ALL_TABLES,"
-                     "NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,"
-                     "NO_ENGINE_SUBSTITUTION, indítsa"},
+                     "szerver beállítása: írja be " + serverSection(kMariaDB)
+                         + "sql_mode = STRICT_TRANS_TABLES,STRICT_ALL_TABLES,NO_ZERO_IN_DATE,"
+                           "ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION, "
+                           "indítsa"},
         SettingsCase{"ModeLeftEmpty",
                      {kMySQL, {{"sql_mode", "STRICT_ALL_TABLES"}, {"global sql_mode", "STRICT_ALL_TABLES"}}},
                      "sql_mode = STRICT_ALL_TABLES", "szakaszába: sql_mode = '', indítsa"},
