@@ -122,28 +122,37 @@ void PrintTo(const Race& race, std::ostream* out)
     *out << race.name;
 }
 
-class BorrowedRightsTest : public ::testing::TestWithParam<Race> {};
+// An administrator's ledger, made once by the tool, whose ledger account may make views,
+// routines and triggers: where the server writes a binary log, it trusts their creators, the
+// worst case. The administrator's next creation goes through `tool`.
+class AdministratorsLedger {
+protected:
+    AdministratorsLedger()
+    {
+        query(server, "SET GLOBAL log_bin_trust_function_creators = 1");
+        query(server, "DROP DATABASE IF EXISTS tavrik2010");
+        query(server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
+        query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY '" + kLedgerPassword + "'");
+        CommandLog first(&tool);
+        createLedgerDatabase(first, first);
+    }
+
+    const TestServer server = TestServer::shared();
+    const RestoreOnExit restore{
+        server,
+        {"DROP DATABASE IF EXISTS tavrik2010", "DROP USER IF EXISTS `tavrik2010`@`localhost`",
+         "SET GLOBAL log_bin_trust_function_creators = "
+             + scalar(server, "SELECT @@GLOBAL.log_bin_trust_function_creators").value_or("0")}};
+    Connection administrator{server.settings()};
+    Query tool{administrator};
+};
+
+class BorrowedRightsTest : public ::testing::TestWithParam<Race>, protected AdministratorsLedger {};
 
 TEST_P(BorrowedRightsTest, TheLedgerAccountsViewSwappedInRunsNothingAsTheAdministrator)
 {
     const Race& race = GetParam();
-    const TestServer server = TestServer::shared();
     std::printf("server: %s\n", serverVersion(server).c_str());
-    // A server that writes a binary log lets only administrators make a function that changes
-    // data, unless it trusts function creators: the worst case, where the account may.
-    const std::string trusted =
-        scalar(server, "SELECT @@GLOBAL.log_bin_trust_function_creators").value_or("0");
-    const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS tavrik2010",
-                                         "DROP USER IF EXISTS `tavrik2010`@`localhost`",
-                                         "SET GLOBAL log_bin_trust_function_creators = " + trusted});
-    query(server, "SET GLOBAL log_bin_trust_function_creators = 1");
-    query(server, "DROP DATABASE IF EXISTS tavrik2010");
-    query(server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
-    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY '" + kLedgerPassword + "'");
-    Connection administrator(server.settings());
-    Query tool(administrator);
-    CommandLog first(&tool);
-    createLedgerDatabase(first, first);
 
     LedgerAccount account(server);
     for (const std::string& statement : kPreparation)
@@ -154,7 +163,7 @@ TEST_P(BorrowedRightsTest, TheLedgerAccountsViewSwappedInRunsNothingAsTheAdminis
 
     // Once `kontir` is made, the account's loop tries its swap over and over: where nothing holds
     // the name, it wins before the creation sends anything more, which is the worst case.
-    const auto swapped = [&server] {
+    const auto swapped = [this] {
         return scalar(server, "SELECT COUNT(*) FROM information_schema.TABLES WHERE "
                               "TABLE_SCHEMA = 'tavrik2010' AND TABLE_NAME = 'kontir_real'")
                == "1";
@@ -231,27 +240,11 @@ void PrintTo(const Planted& planted, std::ostream* out)
     *out << planted.name;
 }
 
-class PlantedObjectTest : public ::testing::TestWithParam<Planted> {};
+class PlantedObjectTest : public ::testing::TestWithParam<Planted>, protected AdministratorsLedger {};
 
 TEST_P(PlantedObjectTest, TheSeedRowGoesOnlyIntoAPlainTable)
 {
     const Planted& planted = GetParam();
-    const TestServer server = TestServer::shared();
-    // Where the server writes a binary log, only an account it trusts makes triggers: the worst
-    // case, where the ledger account may.
-    const std::string trusted =
-        scalar(server, "SELECT @@GLOBAL.log_bin_trust_function_creators").value_or("0");
-    const RestoreOnExit restore(server, {"DROP DATABASE IF EXISTS tavrik2010",
-                                         "DROP USER IF EXISTS `tavrik2010`@`localhost`",
-                                         "SET GLOBAL log_bin_trust_function_creators = " + trusted});
-    query(server, "SET GLOBAL log_bin_trust_function_creators = 1");
-    query(server, "DROP DATABASE IF EXISTS tavrik2010");
-    query(server, "DROP USER IF EXISTS `tavrik2010`@`localhost`");
-    query(server, "CREATE USER `tavrik2010`@`localhost` IDENTIFIED BY '" + kLedgerPassword + "'");
-    Connection administrator(server.settings());
-    Query tool(administrator);
-    CommandLog first(&tool);
-    createLedgerDatabase(first, first);
     LedgerAccount account(server);
     account.run("CREATE TABLE elsewhere (kID INT UNSIGNED NOT NULL AUTO_INCREMENT, kMegn "
                 "VARCHAR(45), kOkod VARCHAR(6), kSzorzo DOUBLE(10,2), kPkod VARCHAR(6), kEkelt "

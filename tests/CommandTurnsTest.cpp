@@ -85,6 +85,21 @@ protected:
         return snapshot;
     }
 
+#ifndef _WIN32
+    // A proxy in front of the server that refuses the queries holding `text`.
+    RefusingProxy refusing(const std::string& text) const
+    {
+        const std::string serverSocket = server.settings().unixSocket;
+        return RefusingProxy(serverSocket, serverSocket + ".refusing", text);
+    }
+    ConnectionSettings throughProxy(const RefusingProxy& proxy) const
+    {
+        ConnectionSettings settings = server.settings();
+        settings.unixSocket = proxy.socketPath();
+        return settings;
+    }
+#endif
+
     TestServer server = TestServer::shared();
 };
 
@@ -222,11 +237,8 @@ TEST_F(CommandTurnsTest, AWaitForTheTurnThatTheServerEndsIsNotTakenForAnotherCop
 // open.
 TEST_F(CommandTurnsTest, ATurnWhoseReleaseTheServerRefusesIsLetGoWithTheConnection)
 {
-    const std::string serverSocket = server.settings().unixSocket;
-    RefusingProxy proxy(serverSocket, serverSocket + ".refusing", "RELEASE_LOCK(");
-    ConnectionSettings settings = server.settings();
-    settings.unixSocket = proxy.socketPath();
-    Connection connection(settings);
+    RefusingProxy proxy = refusing("RELEASE_LOCK(");
+    Connection connection(throughProxy(proxy));
     connection.beginCommand();
     ASSERT_EQ(scalar(server, "SELECT IS_FREE_LOCK('Tavrik2010_Create')"), "0");
 
@@ -244,11 +256,8 @@ TEST_F(CommandTurnsTest, ATurnWhoseReleaseTheServerRefusesIsLetGoWithTheConnecti
 // statement): the command stops there, and its session keeps no table lock into the next one.
 TEST_F(CommandTurnsTest, ASeedRowTheServerRefusesLeavesNoTableLockedInTheSession)
 {
-    const std::string serverSocket = server.settings().unixSocket;
-    RefusingProxy proxy(serverSocket, serverSocket + ".refusing", "INSERT INTO `kod`");
-    ConnectionSettings settings = server.settings();
-    settings.unixSocket = proxy.socketPath();
-    Connection connection(settings);
+    RefusingProxy proxy = refusing("INSERT INTO `kod`");
+    Connection connection(throughProxy(proxy));
     Query runner(connection);
     CommandLog log(&runner);
 

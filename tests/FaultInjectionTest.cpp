@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 using namespace ledger;
 using testing_support::ActBeforeStatement;
@@ -84,6 +85,8 @@ protected:
         return false;
     }
 
+    struct CreationLosingTheServer;
+
     static OwnServer* server;
     static std::string* undisturbed;
     static std::string* outside;
@@ -102,27 +105,45 @@ std::vector<Statement> firstStatements(std::size_t count, bool ledgerStands = fa
     return {all.statements.begin(), all.statements.begin() + static_cast<long>(count)};
 }
 
+// A creation over a connection of its own whose server is killed, and back at once, right before
+// statement `k`.
+struct FaultInjectionTest::CreationLosingTheServer {
+    explicit CreationLosingTheServer(std::size_t k)
+        : killing(query, k, [] {
+              FaultInjectionTest::server->kill();
+              FaultInjectionTest::server->restart();
+          })
+    {
+        connection.open();
+    }
+
+    // Where it stopped; it must stop.
+    SqlError stop()
+    {
+        try {
+            createLedgerDatabase(log, log);
+        } catch (const SqlError& error) {
+            return error;
+        }
+        throw std::logic_error("the creation went through");
+    }
+
+    Connection connection{FaultInjectionTest::server->settings()};
+    Query query{connection};
+    ActBeforeStatement killing;
+    CommandLog log{&killing};
+};
+
 TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
 {
     for (std::size_t k = 0; k < kCreationStatements; ++k) {
         SCOPED_TRACE("server killed before statement " + std::to_string(k));
         resetLedger();
-        Connection connection(server->settings());
-        Query query(connection);
-        connection.open();
-        ActBeforeStatement killing(query, k, [] {
-            server->kill();
-            server->restart();
-        });
-        CommandLog log(&killing);
-
-        try {
-            createLedgerDatabase(log, log);
-            ADD_FAILURE() << "the creation went through";
-        } catch (const SqlError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("SQL Error: ", 0), 0u);
-            EXPECT_EQ(error.statement(), joinLines(firstStatements(k + 1).back()));
-        }
+        CreationLosingTheServer run(k);
+        const SqlError error = run.stop();
+        EXPECT_EQ(std::string(error.what()).rfind("SQL Error: ", 0), 0u);
+        EXPECT_EQ(error.statement(), joinLines(firstStatements(k + 1).back()));
+        const CommandLog& log = run.log;
 
         // Exactly the statements before k completed, and their effects are on the server.
         EXPECT_EQ(log.statements, firstStatements(k));
@@ -162,7 +183,7 @@ TEST_F(FaultInjectionTest, CreationStopsAtTheLostStatementAndARerunCompletesIt)
         EXPECT_EQ(log.reports, reports);
 
         // Again through the same runner: it opens a fresh connection by itself.
-        CommandLog rerun(&query);
+        CommandLog rerun(&run.query);
         createLedgerDatabase(rerun, rerun);
         EXPECT_EQ(snapshotDatabases(*server, "= 'tavrik2010'"), *undisturbed);
         EXPECT_EQ(snapshotDatabases(*server, "<> 'tavrik2010'"), *outside);
@@ -181,21 +202,9 @@ TEST_F(FaultInjectionTest, ALedgerLostWhileLockedKeepsWhatWasNotDroppedAndARerun
         resetLedger();
         runCommand(*server, createLedgerDatabase);
         query(*server, "INSERT INTO tavrik2010.partner (pKod, pMemo) VALUES ('999999', '')");
-        Connection connection(server->settings());
-        Query query(connection);
-        connection.open();
-        ActBeforeStatement killing(query, k, [] {
-            server->kill();
-            server->restart();
-        });
-        CommandLog log(&killing);
-
-        try {
-            createLedgerDatabase(log, log);
-            ADD_FAILURE() << "the creation went through";
-        } catch (const SqlError& error) {
-            EXPECT_EQ(error.statement(), joinLines(firstStatements(k + 1, true).back()));
-        }
+        CreationLosingTheServer run(k);
+        EXPECT_EQ(run.stop().statement(), joinLines(firstStatements(k + 1, true).back()));
+        const CommandLog& log = run.log;
         EXPECT_EQ(log.statements, firstStatements(k, true));
         std::set<std::string> kept = ledgerTables();
         for (const LedgerTable* table : ledgerTablesInDropOrder())
@@ -205,7 +214,7 @@ TEST_F(FaultInjectionTest, ALedgerLostWhileLockedKeepsWhatWasNotDroppedAndARerun
         if (kept.count("partner") == 1)
             EXPECT_EQ(scalar(*server, "SELECT COUNT(*) FROM tavrik2010.partner"), "2");
 
-        CommandLog rerun(&query);
+        CommandLog rerun(&run.query);
         createLedgerDatabase(rerun, rerun);
         EXPECT_EQ(snapshotDatabases(*server, "= 'tavrik2010'"), *undisturbed);
     }

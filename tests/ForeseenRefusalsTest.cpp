@@ -41,7 +41,7 @@ using testing_support::TestServer;
 
 namespace {
 
-const std::string kGuideMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
+const std::string& kGuideMode = testing_support::kSetTheGuidesMode;
 constexpr unsigned int kLockWaitBoundSeconds = 3;
 
 // The setting the message names ("sql_mode = TRADITIONAL,..."), and how the administrator mends

@@ -32,8 +32,7 @@ using testing_support::TestServer;
 
 namespace {
 
-// The mode the administrator's guide asks of a server: neither strict nor without the zero date.
-const std::string kGuideMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
+const std::string& kGuideMode = testing_support::kSetTheGuidesMode;
 constexpr unsigned int kLockWaitBoundSeconds = 3;
 
 // How a creation ends: the number of status lines it filled, and the error that stopped it.

@@ -100,6 +100,10 @@ ServerFamily serverFamily(const TestServer& server);
 // VERSION(), as each suite prints it.
 std::string serverVersion(const TestServer& server);
 
+// Sets the server's SQL mode to the one the administrator's guide asks for: neither strict nor
+// without the zero date (scripts/test-server --guide-sql-mode starts a server in it).
+inline const std::string kSetTheGuidesMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
+
 // Runs a command to its end over a connection of its own, as one run of the program does.
 void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&));
 
