@@ -8,12 +8,12 @@
 
 #include <array>
 #include <exception>
-#include <vector>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ledger {
 namespace {
@@ -56,6 +56,15 @@ void refuseServerThatCannotTakeTheLedger(StatementRunner& runner)
         throw SqlError(ER_OPTION_PREVENTS_STATEMENT, *why, {});
 }
 
+// The names the catalogue gives for the ledger database's objects of one type.
+std::set<std::string> ledgerObjectNames(StatementRunner& runner, const Statement& ask)
+{
+    std::set<std::string> names;
+    for (std::string& name : runner.readColumn(ask))
+        names.insert(std::move(name));
+    return names;
+}
+
 // Reads the ledger database's objects of one type and refuses, naming them, the ledger names that
 // stand (or, where `mustStand`, do not stand) among them. Names are compared byte for byte: where
 // the server tells names apart by case, `Kod` is not `kod`.
@@ -63,9 +72,7 @@ void refuseLedgerNames(StatementRunner& runner, std::string_view type, bool must
                        std::string_view message)
 {
     const Statement ask = ledgerObjectsStatement(type);
-    std::set<std::string> found;
-    for (std::string& name : runner.readColumn(ask))
-        found.insert(std::move(name));
+    const std::set<std::string> found = ledgerObjectNames(runner, ask);
     std::string listed;
     for (const LedgerTable& table : ledgerTables())
         if ((found.count(std::string(table.name)) == 1) != mustStand)
@@ -205,9 +212,8 @@ void runOnceNoTableIsInUse(StatementRunner& runner, const Statement& statement)
 // follow in their order once the locks are given back.
 void dropTheLedgersTables(StatementRunner& runner)
 {
-    std::set<std::string> standingNames;
-    for (std::string& name : runner.readColumn(ledgerObjectsStatement("BASE TABLE")))
-        standingNames.insert(std::move(name));
+    const std::set<std::string> standingNames =
+        ledgerObjectNames(runner, ledgerObjectsStatement("BASE TABLE"));
     std::vector<const LedgerTable*> standing;
     std::vector<const LedgerTable*> absent;
     for (const LedgerTable* table : ledgerTablesInDropOrder())
