@@ -1,7 +1,7 @@
 // How close the tool comes to the server's own speed: the creation command through our runner
 // against the same statements sent with the bare C API, the opening of the connection, and the
 // round trips a command adds to its statements (the command lock, the idle connection's ping, the
-// server's settings and the catalogue's reads of the ledger's views before and of its tables after,
+// server's settings and the catalogue's reads of the ledger's objects before and after,
 // and the check of each seeded table under its lock).
 // Run by scripts/bench against a private server (TAVRIK_TEST_SERVER names its state folder).
 #include "Connection.h"
@@ -146,13 +146,13 @@ void command_turn(benchmark::State& state)
     }
 }
 
-// What the creation adds to read the ledger database's objects of one type from the catalogue: it
-// does so twice (views before, tables after).
+// What the creation adds to read the ledger database's objects from the catalogue: it does so
+// twice (before the grant, and once the tables are made).
 void catalogue_read(benchmark::State& state)
 {
     LedgerMade ledger(TestServer::shared());
     for (auto _ : state)
-        benchmark::DoNotOptimize(ledger.runner.readColumn(ledgerObjectsStatement("BASE TABLE")));
+        benchmark::DoNotOptimize(ledger.runner.readRows(ledgerObjectsStatement()));
 }
 
 // What the creation adds to ask the server's settings whether it can take the ledger, once.

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <exception>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,38 +56,48 @@ void refuseServerThatCannotTakeTheLedger(StatementRunner& runner)
         throw SqlError(ER_OPTION_PREVENTS_STATEMENT, *why, {});
 }
 
-// The names the catalogue gives for the ledger database's objects of one type.
-std::set<std::string> ledgerObjectNames(StatementRunner& runner, const Statement& ask)
+// The ledger database's objects as the catalogue names them, each with its type. Names are
+// compared byte for byte: where the server tells names apart by case, `Kod` is not `kod`.
+struct LedgerObjects {
+    std::map<std::string, std::string> typeOf;
+    Statement askedBy;
+
+    bool holds(std::string_view name, std::string_view type) const
+    {
+        const auto found = typeOf.find(std::string(name));
+        return found != typeOf.end() && found->second == type;
+    }
+};
+
+LedgerObjects readLedgerObjects(StatementRunner& runner)
 {
-    std::set<std::string> names;
-    for (std::string& name : runner.readColumn(ask))
-        names.insert(std::move(name));
-    return names;
+    LedgerObjects objects{{}, ledgerObjectsStatement()};
+    for (std::vector<std::string>& row : runner.readRows(objects.askedBy))
+        if (row.size() >= 2)
+            objects.typeOf.emplace(std::move(row[0]), std::move(row[1]));
+    return objects;
 }
 
-// Reads the ledger database's objects of one type and refuses, naming them, the ledger names that
-// stand (or, where `mustStand`, do not stand) among them. Names are compared byte for byte: where
-// the server tells names apart by case, `Kod` is not `kod`.
-void refuseLedgerNames(StatementRunner& runner, std::string_view type, bool mustStand,
+// Refuses, naming them, the ledger names that hold (or, where `mustHold`, do not hold) an object
+// of this type.
+void refuseLedgerNames(const LedgerObjects& objects, std::string_view type, bool mustHold,
                        std::string_view message)
 {
-    const Statement ask = ledgerObjectsStatement(type);
-    const std::set<std::string> found = ledgerObjectNames(runner, ask);
     std::string listed;
     for (const LedgerTable& table : ledgerTables())
-        if ((found.count(std::string(table.name)) == 1) != mustStand)
+        if (objects.holds(table.name, type) != mustHold)
             listed += (listed.empty() ? "" : ", ") + ledgerName(table);
     if (!listed.empty())
-        throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed, joinLines(ask));
+        throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed, joinLines(objects.askedBy));
 }
 
 // A view under a ledger table's name survives the table's drop (MySQL merely notes a missing
 // table, and may keep that note from the session) and would stand where a table is to be made.
 // The server is asked before anything changes; the notes of each statement still catch a view
 // made meanwhile.
-void refuseViewsInTheLedgersPlace(StatementRunner& runner)
+void refuseViewsInTheLedgersPlace(const LedgerObjects& objects)
 {
-    refuseLedgerNames(runner, "VIEW", false, kViewsInTheWay);
+    refuseLedgerNames(objects, "VIEW", false, kViewsInTheWay);
 }
 
 // Whatever another account put under a ledger table's name while the command ran, the command
@@ -95,13 +105,15 @@ void refuseViewsInTheLedgersPlace(StatementRunner& runner)
 // catalogue, never by reading the tables, which would run a view's code with the caller's rights.
 void refuseAnythingButTheLedgersTables(StatementRunner& runner)
 {
-    refuseLedgerNames(runner, "BASE TABLE", true, kNotTheLedgersTables);
+    refuseLedgerNames(readLedgerObjects(runner), "BASE TABLE", true, kNotTheLedgersTables);
 }
 
 // Under the table's write lock: what its name holds now is what the seed row goes into, so it
-// must be a plain table, whoever made it. A view, or a table of another engine or with a trigger,
-// that another account put there between the creation and the lock would run its code, or take
-// the row elsewhere, with the caller's rights.
+// must be a plain table, whoever made it. A view, or a table of another engine, that another
+// account put there between the creation and the lock would run its code, or take the row
+// elsewhere, with the caller's rights. A trigger needs no check: it runs with its definer's rights,
+// and only an administrator may name another definer than itself, so whatever the ledger
+// account's trigger does, the account could do itself once the command has ended.
 void refuseAnythingButAPlainTable(StatementRunner& runner, const LedgerTable& table)
 {
     const Statement ask = plainTableStatement(table);
@@ -209,15 +221,14 @@ void runOnceNoTableIsInUse(StatementRunner& runner, const Statement& statement)
 // stands are taken at once before the first drop: a table in use stops the creation there, with
 // every table kept. A table that stands is dropped under the lock; a drop under the lock of a
 // table not locked is refused, so the others' drops (nothing, unless one was made meanwhile)
-// follow in their order once the locks are given back.
-void dropTheLedgersTables(StatementRunner& runner)
+// follow in their order once the locks are given back. What stands is known from the catalogue's
+// read before the grant: a table dropped since then fails the lock, before any drop.
+void dropTheLedgersTables(StatementRunner& runner, const LedgerObjects& objects)
 {
-    const std::set<std::string> standingNames =
-        ledgerObjectNames(runner, ledgerObjectsStatement("BASE TABLE"));
     std::vector<const LedgerTable*> standing;
     std::vector<const LedgerTable*> absent;
     for (const LedgerTable* table : ledgerTablesInDropOrder())
-        (standingNames.count(std::string(table->name)) == 1 ? standing : absent).push_back(table);
+        (objects.holds(table->name, "BASE TABLE") ? standing : absent).push_back(table);
     const auto drop = [&runner](const std::vector<const LedgerTable*>& tables) {
         for (const LedgerTable* table : tables)
             runner.run(dropTableStatement(*table));
@@ -245,12 +256,13 @@ void createLedgerDatabase(StatementRunner& runner, Progress& progress)
 {
     const OneCommandAtATime command(runner);
     refuseServerThatCannotTakeTheLedger(runner);
-    refuseViewsInTheLedgersPlace(runner);
+    const LedgerObjects objects = readLedgerObjects(runner);
+    refuseViewsInTheLedgersPlace(objects);
     runner.run(grantStatement());
     // Waits, like the drops, for a client that holds a ledger table's lock.
     runOnceNoTableIsInUse(runner, createDatabaseStatement());
     runner.run(selectStatement());
-    dropTheLedgersTables(runner);
+    dropTheLedgersTables(runner, objects);
     runner.run(selectStatement());
     for (const LedgerTable& table : ledgerTables()) {
         runner.run(createTableStatement(table));

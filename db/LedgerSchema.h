@@ -44,9 +44,9 @@ Statement grantStatement();
 Statement createDatabaseStatement();
 Statement dropDatabaseStatement();
 Statement selectStatement();
-// Reads the names of the ledger database's objects of one type ('VIEW', 'BASE TABLE') from the
-// server's catalogue, which opens none of them.
-Statement ledgerObjectsStatement(std::string_view type);
+// Reads the ledger database's objects as rows of name and type ('BASE TABLE', 'VIEW', ...) from
+// the server's catalogue, which opens none of them.
+Statement ledgerObjectsStatement();
 // Reads these values (settings as @@GLOBAL.name or @@SESSION.name, or scalar subqueries of the
 // catalogue) in one row, in their order.
 Statement serverValuesStatement(const std::vector<std::string>& expressions);
@@ -69,8 +69,9 @@ Statement ledgerTableHoldersStatement();
 // Reads, as rows of connection id and account, the other connections working in the ledger
 // database, for a server that does not tell who holds which table.
 Statement ledgerDatabaseConnectionsStatement();
-// Reads the table's name from the catalogue where it is a plain MyISAM table without triggers:
-// a table that runs no code of anyone's and keeps a row where it was written.
+// Reads the table's name from the catalogue where it is a plain MyISAM table: one that keeps a
+// row where it was written and runs no code with its writer's rights. (A trigger runs with the
+// rights of its definer, who can only be the account that made it.)
 Statement plainTableStatement(const LedgerTable& table);
 // Only for a table with a seed row.
 Statement seedInsertStatement(const LedgerTable& table);

@@ -44,10 +44,10 @@ Statement selectStatement()
     return {" USE " + std::string(kLedgerDatabase) + " "};
 }
 
-Statement ledgerObjectsStatement(std::string_view type)
+Statement ledgerObjectsStatement()
 {
-    return {"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
-            + std::string(kLedgerDatabase) + "' AND TABLE_TYPE = '" + std::string(type) + "'"};
+    return {"SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA = '"
+            + std::string(kLedgerDatabase) + "'"};
 }
 
 Statement serverValuesStatement(const std::vector<std::string>& expressions)
@@ -116,9 +116,7 @@ Statement plainTableStatement(const LedgerTable& table)
     const std::string schema = "'" + std::string(kLedgerDatabase) + "'";
     const std::string name = "'" + std::string(table.name) + "'";
     return {"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = " + schema
-            + " AND TABLE_NAME = " + name + " AND TABLE_TYPE = 'BASE TABLE' AND ENGINE = 'MyISAM'"
-            + " AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = "
-            + schema + " AND EVENT_OBJECT_TABLE = " + name + ")"};
+            + " AND TABLE_NAME = " + name + " AND TABLE_TYPE = 'BASE TABLE' AND ENGINE = 'MyISAM'"};
 }
 
 Statement seedInsertStatement(const LedgerTable& table)

@@ -227,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the ledger account plants under `kontir`'s name between its creation and the lock its
-// seed row is written under. Either would take the administrator's row elsewhere or change it with
-// nobody told: the row goes only into a plain MyISAM table without triggers.
+// seed row is written under. Each would take the administrator's row elsewhere with the
+// administrator's rights: the row goes only into a plain MyISAM table.
 struct Planted {
     const char* name;
     std::vector<std::string> plant;
@@ -271,13 +271,6 @@ TEST_P(PlantedObjectTest, TheSeedRowGoesOnlyIntoAPlainTable)
 INSTANTIATE_TEST_SUITE_P(
     Objects, PlantedObjectTest,
     ::testing::Values(
-        // A trigger runs with its definer's rights, the ledger account's own: no rights are
-        // lent, but the row would be copied elsewhere and changed, and the creation called
-        // finished over it.
-        Planted{"TableWithATrigger",
-                {"CREATE TRIGGER copyrow BEFORE INSERT ON kontir FOR EACH ROW BEGIN INSERT INTO "
-                 "elsewhere (kMegn) VALUES (NEW.kMegn); SET NEW.kMegn = 'planted'; END"},
-                "0"},
         // A MERGE table writes its rows into the table of its union.
         Planted{"MergeTable",
                 {"DROP TABLE kontir",
@@ -287,5 +280,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "(kID)) ENGINE=MERGE UNION=(elsewhere) INSERT_METHOD=LAST"},
                 "0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class PlantedTriggerTest : public ::testing::Test, protected AdministratorsLedger {};
+
+// A trigger runs with its definer's rights, and the ledger account can name no definer but
+// itself: the trigger it puts on `kontir` before the lock may do with the administrator's seed row
+// only what the account may do, which is why the seeded tables are not checked for triggers.
+TEST_F(PlantedTriggerTest, RunsWithTheLedgerAccountsRightsOnly)
+{
+    const RestoreOnExit dropBystander{server, {"DROP DATABASE IF EXISTS bystander"}};
+    query(server, "CREATE DATABASE bystander");
+    query(server, "CREATE TABLE bystander.copies (line VARCHAR(45)) ENGINE=MyISAM");
+    LedgerAccount account(server);
+    ActBeforeStatement planting(tool, statementAfterKontir(1), [&] {
+        account.run("CREATE TRIGGER copyrow BEFORE INSERT ON kontir FOR EACH ROW INSERT INTO "
+                    "bystander.copies VALUES (NEW.kMegn)");
+    });
+    CommandLog log(&planting);
+    const std::optional<SqlError> stopped = creationStop(log);
+
+    ASSERT_TRUE(stopped) << "the trigger wrote outside the ledger database, or the creation "
+                            "reported success over its refusal";
+    EXPECT_EQ(stopped->code(), static_cast<unsigned int>(ER_TABLEACCESS_DENIED_ERROR))
+        << stopped->what();
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM bystander.copies"), "0");
+    // The session keeps no table lock into the next command.
+    EXPECT_NO_THROW(tool.readRows({"SELECT COUNT(*) FROM tavrik2010.fej"}));
+}
 
 } // namespace

@@ -43,10 +43,8 @@ const std::string kAskForSettings =
     "SELECT @@GLOBAL.read_only, @@GLOBAL.innodb_read_only, @@SESSION.tx_read_only, "
     "@@GLOBAL.wsrep_on, @@GLOBAL.wsrep_mode, @@GLOBAL.enforce_storage_engine, @@SESSION.sql_mode, "
     "@@GLOBAL.sql_mode, @@GLOBAL.init_connect";
-const std::string kAskForViews = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
-                                 "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'VIEW'";
-const std::string kAskForTables = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE "
-                                  "TABLE_SCHEMA = 'tavrik2010' AND TABLE_TYPE = 'BASE TABLE'";
+const std::string kAskForObjects = "SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES "
+                                   "WHERE TABLE_SCHEMA = 'tavrik2010'";
 
 TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheTables)
 {
@@ -55,12 +53,12 @@ TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheT
 
     std::vector<std::string> expected{
         "read " + kAskForSettings,
-        "read " + kAskForViews,
+        // One read of the catalogue finds the views in the way and the tables that stand.
+        "read " + kAskForObjects,
         "run " + kGrant,
         "run " + kCreateDatabase,
         "run " + kSelect,
         // The tables that stand (all eleven here) are locked at once, then dropped.
-        "read " + kAskForTables,
         "run LOCK TABLES `tetelek` WRITE, `fej` WRITE, `partner` WRITE, `sorszam` WRITE, `kod` "
         "WRITE, `kontir` WRITE, `eloiras` WRITE, `tavrik` WRITE, `munka` WRITE, `meloiras` WRITE, "
         "`oszlopkod` WRITE",
@@ -89,7 +87,7 @@ TEST(CreationCommandTest, SendsItsStatementsInOrderReportsEachTableAndChecksTheT
             create("eloiras"), "report 9 9.Előírás tábla létrehozva ",
             create("meloiras"), "report 10 10.Munka előírás tábla létrehozva ",
             create("oszlopkod"), "report 11 11.Oszlopkód tábla létrehozva ",
-            "read " + kAskForTables});
+            "read " + kAskForObjects});
     EXPECT_THAT(log.entries, ElementsAreArray(expected));
     // 26, a lock and an unlock around the drops, and a lock, an insert and an unlock for each of
     // the four seed rows.

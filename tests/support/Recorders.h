@@ -50,13 +50,15 @@ public:
         entries.push_back("read " + statement.front());
         if (forwardTo_)
             return forwardTo_->readRows(statement);
-        std::vector<std::vector<std::string>> names;
+        std::vector<std::vector<std::string>> rows;
         for (const ledger::LedgerTable& table : ledger::ledgerTables())
-            if (standing_.count(std::string(table.name)) == 1
-                && (statement == ledger::ledgerObjectsStatement("BASE TABLE")
-                    || statement == ledger::plainTableStatement(table)))
-                names.push_back({std::string(table.name)});
-        return names;
+            if (standing_.count(std::string(table.name)) == 1) {
+                if (statement == ledger::ledgerObjectsStatement())
+                    rows.push_back({std::string(table.name), "BASE TABLE"});
+                if (statement == ledger::plainTableStatement(table))
+                    rows.push_back({std::string(table.name)});
+            }
+        return rows;
     }
 
     void beginCommand() override
