@@ -45,9 +45,13 @@ std::string allowedList(std::size_t count)
 }
 
 // Once per process, from the client library's own folder (never one a variable names). A plugin
-// that is built in, or that this installation lacks, is simply not loaded again.
+// that is built in, or that this installation lacks, is simply not loaded again. On Windows every
+// allowed plugin is built into the client library, and the folder the library was built for is a
+// path of the build machine, which Windows would read as a folder under C:\ that any user may
+// make: nothing is loaded from any folder there.
 void loadTheAllowedPlugins()
 {
+#ifndef _WIN32
     static std::once_flag once;
     std::call_once(once, [] {
         MYSQL* loader = mysql_init(nullptr);
@@ -62,6 +66,7 @@ void loadTheAllowedPlugins()
             mysql_load_plugin(loader, name, kAuthenticationPlugin, 0);
         mysql_close(loader);
     });
+#endif
 }
 
 } // namespace
