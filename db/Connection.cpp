@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "ClientOptions.h"
+#include "CommandLock.h"
 #include "Latin2.h"
 #include "LoginPlugins.h"
 #include "PortListeners.h"
@@ -24,40 +25,6 @@ namespace ledger {
 namespace {
 
 constexpr const char* kCharacterSet = "latin2";
-
-// The server-wide lock that every copy of the tool holds for the length of a command, so that the
-// commands of two copies never interleave. Named after the tool; but any login may take it.
-constexpr const char* kCommandLock = "'Tavrik2010_Create'";
-// Each connection of the tool holds, for its whole life, a lock named after the tool and its own
-// connection (this, then the connection's id): what tells another copy's connection from any other
-// holder of the command lock.
-constexpr const char* kCopyMarkPrefix = "'Tavrik2010_Create:'";
-std::string copyMarkOf(const std::string& connectionId)
-{
-    return "CONCAT(" + std::string(kCopyMarkPrefix) + ", " + connectionId + ")";
-}
-// What the user reads when another copy holds that lock past the lock-wait bound: "Another copy
-// of the program is working on this server; try again when it has finished."
-constexpr const char* kAnotherCopyAtWork =
-    "A program egy másik példánya dolgozik ezen a szerveren; próbálja újra, ha az végzett";
-// ... and when the holder is not a copy of the tool: "The program's lock is held by the server's
-// connection N (account), not by another copy of the program: the server's administrator can end
-// it (KILL N), then try again." Where the server does not show this login the holder's account:
-// "(the server does not show its account)".
-std::string lockHeldByAnother(const std::string& connection, const std::optional<std::string>& account)
-{
-    return "A program zárját a szerver " + connection + ". kapcsolata tartja ("
-           + account.value_or("a fiókját a szerver nem mutatja meg")
-           + "), nem a program egy másik példánya: a szerver rendszergazdája bonthatja (KILL "
-           + connection + "), majd próbálja újra";
-}
-// Who holds the command lock: its connection, whether that is a copy of the tool, and its
-// account where this login may see it (PROCESS, or the same account).
-const std::string kReadLockHolder =
-    "SELECT holder.id, IS_USED_LOCK(" + copyMarkOf("holder.id") + ") = holder.id, "
-    "CONCAT(p.USER, '@', p.HOST) "
-    "FROM (SELECT IS_USED_LOCK(" + std::string(kCommandLock) + ") AS id) AS holder "
-    "LEFT JOIN information_schema.PROCESSLIST AS p ON p.ID = holder.id";
 
 // A connection idle longer than this may have been closed by the server (wait_timeout, often
 // shortened by hosts): it is checked before a command sends anything.
@@ -258,6 +225,7 @@ void Connection::open()
         handle = connect({});
     }
     prepareSession(handle.get());
+    marked_ = takeCopyMark(handle.get());
     handle_ = std::move(handle);
     lastAnswer_ = Clock::now();
 }
@@ -274,13 +242,19 @@ void Connection::prepareSession(MYSQL* handle) const
                                return firstValue(send(handle, statement), statement);
                            }};
     pinSessionSettings(link, serverMode, settings_.lockWaitSeconds);
-    // A server that takes no second lock leaves the connection unmarked: its holding the command
-    // lock is then told as another connection's, which it is.
+}
+
+// Where another connection holds this one's mark, the tool could not tell its own holding of the
+// command lock from another login's: the connection is not used.
+bool Connection::takeCopyMark(MYSQL* handle) const
+{
+    const std::string take = takeCopyMarkStatement();
     try {
-        send(handle, "DO GET_LOCK(" + copyMarkOf("CONNECTION_ID()") + ", 0)");
+        return firstValue(send(handle, take), take) == "1";
     } catch (const SqlError& error) {
         if (error.fromClientLibrary())
             throw;
+        return false;
     }
 }
 
@@ -298,9 +272,15 @@ void Connection::beginCommand()
     if (!isOpen())
         open();
 
-    const std::string takeLock = "SELECT GET_LOCK(" + std::string(kCommandLock) + ", "
-                                 + std::to_string(lockWaitTimeoutSeconds(settings_.lockWaitSeconds))
-                                 + ")";
+    if (!marked_) {
+        // The next command tries a connection of its own again, with another id.
+        const std::string ownId = std::to_string(mysql_thread_id(handle_.get()));
+        const LockHolder holder = readHolder(copyMarkHolderStatement(), false);
+        close();
+        throw SqlError(0, whyUnmarked(ownId, holder), takeCopyMarkStatement());
+    }
+    const std::string takeLock =
+        takeCommandLockStatement(lockWaitTimeoutSeconds(settings_.lockWaitSeconds));
     std::optional<std::string> answer;
     exchange([&](MYSQL* handle) {
         const Rows rows = send(handle, takeLock);
@@ -311,24 +291,24 @@ void Connection::beginCommand()
     // 1: the lock is the tool's; 0: the wait ran out; NULL: the server gave up on it (an
     // administrator killed the wait, or an error).
     if (answer == "0")
-        throw SqlError(ER_LOCK_WAIT_TIMEOUT, whyNoTurn(), takeLock);
+        throw SqlError(ER_LOCK_WAIT_TIMEOUT,
+                       whyNoTurn(readHolder(commandLockHolderStatement(), true)), takeLock);
     if (answer != "1")
         throw SqlError(0, kNoLockAnswer, takeLock);
 }
 
-// The command lock's holder past the wait: another copy of the tool, or (where the server names
-// it) any other connection, which the user is told of so that an administrator can end it.
-std::string Connection::whyNoTurn()
+// Who holds a lock, as one of the holder reads answers: its id, whether it holds its own mark
+// (`withMark`), its user and host.
+LockHolder Connection::readHolder(const std::string& read, bool withMark)
 {
     Rows rows;
-    exchange([&](MYSQL* handle) { rows = send(handle, kReadLockHolder); });
-    if (rows.empty() || rows.front().size() < 3)
-        throw SqlError(0, kNoRowInAnswer + kReadLockHolder, kReadLockHolder);
-    const auto& holder = rows.front();
-    // No holder any more (it let go meanwhile), or another copy.
-    if (!holder[0] || holder[1] == "1")
-        return kAnotherCopyAtWork;
-    return lockHeldByAnother(*holder[0], holder[2]);
+    exchange([&](MYSQL* handle) { rows = send(handle, read); });
+    const std::size_t columns = withMark ? 4 : 3;
+    if (rows.empty() || rows.front().size() < columns)
+        throw SqlError(0, kNoRowInAnswer + read, read);
+    const auto& row = rows.front();
+    const std::size_t account = withMark ? 2 : 1;
+    return {row[0], withMark && row[1] == "1", row[account], row[account + 1]};
 }
 
 void Connection::endCommand() noexcept
@@ -336,7 +316,7 @@ void Connection::endCommand() noexcept
     if (!isOpen())
         return; // the server released the lock with the lost connection
     // DO: nothing comes back to read.
-    const std::string releaseLock = "DO RELEASE_LOCK(" + std::string(kCommandLock) + ")";
+    const std::string releaseLock = releaseCommandLockStatement();
     try {
         exchange([&](MYSQL* handle) { send(handle, releaseLock); });
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLock.h"
 #include "ConnectionSettings.h"
 
 #include <mysql.h>
@@ -51,13 +52,15 @@ private:
 
     Handle connect(const std::string& database) const;
     void prepareSession(MYSQL* handle) const;
-    std::string whyNoTurn();
+    bool takeCopyMark(MYSQL* handle) const;
+    LockHolder readHolder(const std::string& read, bool withMark);
     // One exchange with the server; after a client error the connection cannot be trusted any
     // more and is closed, so that the next statement opens a fresh one.
     void exchange(const std::function<void(MYSQL*)>& talk);
 
     ConnectionSettings settings_;
     Handle handle_{nullptr, &mysql_close};
+    bool marked_ = false; // the open connection holds its own mark
     Clock::time_point lastAnswer_;
 };
 

@@ -125,6 +125,9 @@ TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTh
 {
     Connection otherCopy(server.settings());
     otherCopy.beginCommand(); // and it does not end within the bound
+    const auto holder = query(server, "SELECT ID, USER, HOST FROM information_schema.PROCESSLIST "
+                                      "WHERE ID = IS_USED_LOCK('Tavrik2010_Create')");
+    ASSERT_EQ(holder.size(), 1u);
 
     ConnectionSettings settings = server.settings();
     settings.lockWaitSeconds = 2;
@@ -138,8 +141,9 @@ TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTh
             ADD_FAILURE() << "the command went ahead";
         } catch (const SqlError& error) {
             EXPECT_EQ(std::string(error.what()),
-                      "SQL Error: A program egy másik példánya dolgozik ezen a szerveren; "
-                      "próbálja újra, ha az végzett");
+                      "SQL Error: A program egy másik példánya dolgozik ezen a szerveren (a "
+                      "szerver " + holder[0][0].value() + ". kapcsolata: '" + holder[0][1].value()
+                          + "'@'" + holder[0][2].value() + "'); próbálja újra, ha az végzett");
         }
     }
     EXPECT_TRUE(log.statements.empty());
@@ -151,12 +155,60 @@ TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTh
     EXPECT_EQ(log.reports.size(), 11u);
 }
 
+// Any login may take the marks of the connections still to come. A connection of the tool whose
+// mark another holds is not used: otherwise its holding the command lock would be told to another
+// copy as a foreign connection's, which the user would be advised to end in the middle of a
+// command. The user is told who holds the mark, and the next press tries a new connection.
+TEST_F(CommandTurnsTest, AConnectionWhoseMarkAnotherHoldsRunsNoCommand)
+{
+    RootConnection forger = connectAsRoot(server);
+    const auto forgerRow = query(forger, "SELECT ID, USER, HOST FROM information_schema.PROCESSLIST "
+                                         "WHERE ID = CONNECTION_ID()");
+    ASSERT_EQ(forgerRow.size(), 1u);
+    const std::string forgerId = forgerRow[0][0].value();
+    // The ids of the next connections: nothing else connects to this server meanwhile.
+    for (int ahead = 1; ahead <= 20; ++ahead)
+        query(forger, "DO GET_LOCK(CONCAT('Tavrik2010_Create:', CONNECTION_ID() + "
+                          + std::to_string(ahead) + "), 0)");
+
+    Connection connection(server.settings());
+    Query runner(connection);
+    CommandLog log(&runner);
+    for (const NamedCommand& command : kCommands) {
+        SCOPED_TRACE(command.name);
+        try {
+            command.command(log, log);
+            ADD_FAILURE() << "the command ran on a connection whose mark another holds";
+        } catch (const SqlError& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(what.rfind("SQL Error: A program e kapcsolatának jelét (Tavrik2010_Create:", 0),
+                      0u) << what;
+            EXPECT_NE(what.find(") a szerver " + forgerId + ". kapcsolata tartja ('"
+                                + forgerRow[0][1].value() + "'@'" + forgerRow[0][2].value()
+                                + "'), nem a program egy másik példánya: a szerver "
+                                  "rendszergazdája bonthatja (KILL " + forgerId
+                                + "), majd próbálja újra"),
+                      std::string::npos) << what;
+        }
+    }
+    EXPECT_TRUE(log.statements.empty());
+    EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
+                             "WHERE SCHEMA_NAME = 'tavrik2010'"),
+              "0");
+
+    // Once the marks are let go, the next press opens a connection of its own and goes through.
+    query(forger, "DO RELEASE_ALL_LOCKS()");
+    createLedgerDatabase(log, log);
+    EXPECT_EQ(log.reports.size(), 11u);
+}
+
 // Any login can take the command lock, a plain client or one without any rights. Past the bound the
 // user is told which connection holds it, and its account where this login may see it (PROCESS),
 // so that an administrator can end it: it is no copy of the tool.
 struct HolderCase {
     const char* name;
     bool toolSeesOtherAccounts;
+    bool marksItself; // takes the mark of its own connection, as a copy of the tool does
 };
 class LockHolderTest : public CommandTurnsTest, public ::testing::WithParamInterface<HolderCase> {};
 
@@ -166,9 +218,11 @@ TEST_P(LockHolderTest, PastTheBoundTheUserIsToldWhichConnectionHoldsTheTurn)
     const std::string holderId = query(holder, "SELECT CONNECTION_ID()").front().front().value();
     // Waited for: the holder of the case before may still be letting it go.
     ASSERT_EQ(query(holder, "SELECT GET_LOCK('Tavrik2010_Create', 10)").front().front(), "1");
-    const auto account = query(server, "SELECT CONCAT(USER, '@', HOST) FROM "
-                                       "information_schema.PROCESSLIST WHERE ID = " + holderId);
+    const auto account = query(server, "SELECT USER, HOST FROM information_schema.PROCESSLIST "
+                                       "WHERE ID = " + holderId);
     ASSERT_EQ(account.size(), 1u);
+    if (GetParam().marksItself)
+        query(holder, "DO GET_LOCK(CONCAT('Tavrik2010_Create:', CONNECTION_ID()), 0)");
 
     ConnectionSettings settings = server.settings();
     settings.lockWaitSeconds = 2;
@@ -184,18 +238,24 @@ TEST_P(LockHolderTest, PastTheBoundTheUserIsToldWhichConnectionHoldsTheTurn)
         connection.beginCommand();
         ADD_FAILURE() << "the tool took its turn while another connection held it";
     } catch (const SqlError& error) {
+        const std::string shown = GetParam().toolSeesOtherAccounts
+                                      ? "'" + account[0][0].value() + "'@'" + account[0][1].value() + "'"
+                                      : "a fiókját a szerver nem mutatja meg";
         EXPECT_EQ(std::string(error.what()),
-                  "SQL Error: A program zárját a szerver " + holderId + ". kapcsolata tartja ("
-                      + (GetParam().toolSeesOtherAccounts ? account.front().front().value()
-                                                          : "a fiókját a szerver nem mutatja meg")
-                      + "), nem a program egy másik példánya: a szerver rendszergazdája bonthatja "
-                        "(KILL " + holderId + "), majd próbálja újra");
+                  GetParam().marksItself
+                      ? "SQL Error: A program egy másik példánya dolgozik ezen a szerveren (a szerver "
+                            + holderId + ". kapcsolata: " + shown + "); próbálja újra, ha az végzett"
+                      : "SQL Error: A program zárját a szerver " + holderId + ". kapcsolata tartja ("
+                            + shown + "), nem a program egy másik példánya: a szerver "
+                                      "rendszergazdája bonthatja (KILL " + holderId
+                            + "), majd próbálja újra");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Logins, LockHolderTest,
-                         ::testing::Values(HolderCase{"AsRoot", true},
-                                           HolderCase{"AsALoginWithoutProcess", false}),
+                         ::testing::Values(HolderCase{"AsRoot", true, false},
+                                           HolderCase{"AsALoginWithoutProcess", false, false},
+                                           HolderCase{"MarkedLikeACopy", true, true}),
                          [](const ::testing::TestParamInfo<HolderCase>& info) {
                              return info.param.name;
                          });

@@ -249,9 +249,10 @@ const Outcome kWaitedForTheLedgersTables{
     0, ER_LOCK_WAIT_TIMEOUT,
     "A program tábláit egy másik kapcsolat használja, ezért a létrehozás az első törlés előtt "
     "leállt: a tavrik2010 adatbázis minden táblája és sora megmaradt", true};
+// The other copy's connection and account follow.
 const Outcome kWaitedForAnotherCopy{
-    0, ER_LOCK_WAIT_TIMEOUT,
-    "A program egy másik példánya dolgozik ezen a szerveren; próbálja újra, ha az végzett"};
+    0, ER_LOCK_WAIT_TIMEOUT, "A program egy másik példánya dolgozik ezen a szerveren (a szerver ",
+    true};
 
 INSTANTIATE_TEST_SUITE_P(
     OnEachServer, ServerDifferencesTest,
