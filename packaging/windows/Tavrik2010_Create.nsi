@@ -29,7 +29,7 @@ VIAddVersionKey /LANG=1038 "OriginalFilename" "${SETUP_NAME}"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderPageWhereInstalled
-!define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseFolderOthersCanChange
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE RefuseFolderForTheInstallation
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -46,7 +46,43 @@ FunctionEnd
 !insertmacro RunningChecks ""
 
 Function .onInit
+    Call RefuseIgnoredFolder
     Call WaitWhileRunning
+FunctionEnd
+
+; "The folder given with /D= cannot be used: ... Give a full path on an existing drive."
+!define IGNORED_FOLDER_TEXT "A /D= kapcsolóval megadott mappa nem használható: $R1. Egy létező meghajtón lévő mappa teljes elérési útját adja meg."
+
+; The installer engine ignores a /D= that names no full path on an existing drive, and would install
+; into the default folder instead, reported as a success: where the folder given is not the one it
+; took, nothing is installed, exit code 2. /D= is the command line's last option, to its end, and
+; the engine leaves it out of $CMDLINE: it is read from the command line as Windows keeps it.
+Function RefuseIgnoredFolder
+    System::Call 'kernel32::GetCommandLineW() w .R0'
+    StrLen $R2 $R0
+    StrCpy $R3 0
+    StrCpy $R1 ""
+    ${DoWhile} $R3 < $R2
+        StrCpy $R4 $R0 4 $R3
+        ${If} $R4 == " /D="
+            IntOp $R3 $R3 + 4
+            StrCpy $R1 $R0 "" $R3
+            ${ExitDo}
+        ${EndIf}
+        IntOp $R3 $R3 + 1
+    ${Loop}
+    ${IfThen} $R1 == "" ${|} Return ${|}
+    ; The engine takes the folder without its trailing backslashes.
+    ${DoWhile} $R1 != ""
+        StrCpy $R4 $R1 1 -1
+        ${IfThen} $R4 != "\" ${|} ${ExitDo} ${|}
+        StrCpy $R1 $R1 -1
+    ${Loop}
+    ${If} $R1 != $INSTDIR
+        MessageBox MB_ICONSTOP|MB_OK "${IGNORED_FOLDER_TEXT}" /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
 FunctionEnd
 
 ; "The program can only be installed inside the Program Files folder (...): a folder elsewhere
@@ -151,11 +187,42 @@ Function MadeFolder
     ${Loop}
 FunctionEnd
 
+; "The folder ... is not empty and holds no installation of the program: its files could be another
+; program's, which the installation would overwrite and its uninstaller delete. Choose a new or
+; empty folder."
+!define OTHERS_FOLDER_TEXT "A(z) $INSTDIR mappa nem üres, és nem a(z) ${PRODUCT} telepítése van benne: a fájljai egy másik programéi lehetnek, amelyeket a telepítés felülírna, az eltávolító pedig törölne. Válasszon új vagy üres mappát."
+
+; Only a new folder, an empty one or this product's recorded installation takes the files: in the
+; folder page the box says so and the page stays; silently, exit code 2, nothing changed.
+Function RefuseFolderOfAnother
+    Call FindInstallation
+    ${IfThen} $InstalledIn == $INSTDIR ${|} Return ${|}
+    ClearErrors
+    FindFirst $0 $1 "$INSTDIR\*.*"
+    ${DoUntil} ${Errors}
+        ${If} $1 != "."
+        ${AndIf} $1 != ".."
+            FindClose $0
+            MessageBox MB_ICONSTOP|MB_OK "${OTHERS_FOLDER_TEXT}" /SD IDOK
+            SetErrorLevel 2
+            Abort "${OTHERS_FOLDER_TEXT}"
+        ${EndIf}
+        FindNext $0 $1
+    ${Loop}
+    FindClose $0
+FunctionEnd
+
+Function RefuseFolderForTheInstallation
+    Call RefuseFolderOthersCanChange
+    Call RefuseFolderOfAnother
+FunctionEnd
+
 Section "${PRODUCT}"
     SetShellVarContext all
     ; Silently there was no folder page.
     Call RefuseFolderOthersCanChange
     Call RefuseSecondInstallation
+    Call RefuseFolderOfAnother
     Call RefuseWhileRunning
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "MadeFolder"
     Call MadeFolder
