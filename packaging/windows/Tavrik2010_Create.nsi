@@ -18,14 +18,10 @@ VIAddVersionKey /LANG=1038 "FileDescription" "${PRODUCT} telepítő"
 VIAddVersionKey /LANG=1038 "InternalName" "${PRODUCT}-setup"
 VIAddVersionKey /LANG=1038 "OriginalFilename" "${SETUP_NAME}"
 
-; The finish page starts the program, and opens its guide, as the signed-in user, not with the
-; installer's rights: Explorer, asked from here, hands the start to the user's own shell.
-!define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_FUNCTION RunAsTheSignedInUser
-!define MUI_FINISHPAGE_SHOWREADME
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Útmutató megnyitása"
-!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
-!define MUI_FINISHPAGE_SHOWREADME_FUNCTION OpenGuideAsTheSignedInUser
+; The finish page offers to start nothing: whatever it started would run with the installer's
+; rights, and the handing of a start to the signed-in user's own shell that could avoid that is not
+; one Windows documents for every session (a custom shell, Explorer restarting, elevation from a
+; standard user's session). The Start-menu entries start the program and open its guide.
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipFolderPageWhereInstalled
@@ -34,14 +30,6 @@ VIAddVersionKey /LANG=1038 "OriginalFilename" "${SETUP_NAME}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_LANGUAGE "Hungarian"
-
-Function RunAsTheSignedInUser
-    Exec '"$WINDIR\explorer.exe" "$INSTDIR\${PRODUCT}.exe"'
-FunctionEnd
-
-Function OpenGuideAsTheSignedInUser
-    Exec '"$WINDIR\explorer.exe" "$INSTDIR\README.txt"'
-FunctionEnd
 
 !insertmacro RunningChecks ""
 
