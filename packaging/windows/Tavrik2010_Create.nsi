@@ -162,6 +162,34 @@ Function RemoveEarlierVersion
     ${EndIf}
 FunctionEnd
 
+; The installation folder's own rights, set before any file goes in, on a new installation and an
+; upgrade alike: administrators and the system may change it, users only read and run it, and it
+; takes nothing from its parent (a folder under Program Files that another program's installer
+; opened to its users would otherwise hand that on); its owner is the Administrators group. The
+; files then inherit these rights.
+!define FOLDER_RIGHTS "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)"
+; "The rights of the folder ... could not be set: nothing was installed."
+!define RIGHTS_NOT_SET_TEXT "A(z) $INSTDIR mappa jogai nem állíthatók be: semmi sem települt."
+; OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION
+!define OWNER_AND_PROTECTED_DACL 0x80000005
+
+Function ProtectInstallationFolder
+    CreateDirectory "$INSTDIR"
+    StrCpy $R9 1
+    System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${FOLDER_RIGHTS}", i 1, *p .R5, p 0) i .R6'
+    ${If} $R6 <> 0
+        System::Call 'advapi32::GetSecurityDescriptorDacl(p R5, *i .R7, *p .R8, *i .R6)'
+        System::Call 'advapi32::GetSecurityDescriptorOwner(p R5, *p .R7, *i .R6)'
+        System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i ${OWNER_AND_PROTECTED_DACL}, p R7, p 0, p R8, p 0) i .R9'
+        System::Call 'kernel32::LocalFree(p R5)'
+    ${EndIf}
+    ${If} $R9 <> 0
+        MessageBox MB_ICONSTOP|MB_OK "${RIGHTS_NOT_SET_TEXT}" /SD IDOK
+        SetErrorLevel 2
+        Abort "${RIGHTS_NOT_SET_TEXT}"
+    ${EndIf}
+FunctionEnd
+
 ; The outermost folder of the installation path that the installer makes (with /D= a folder the
 ; user named, parents and all), or "" where the folder exists: the uninstaller removes it again
 ; where it is left empty.
@@ -215,6 +243,7 @@ Section "${PRODUCT}"
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "MadeFolder"
     Call MadeFolder
     Call RemoveEarlierVersion
+    Call ProtectInstallationFolder
     SetOutPath "$INSTDIR"
     !include "${FILES}"
     File "/oname=Uninstall.exe" "${UNINSTALLER}"
