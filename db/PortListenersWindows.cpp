@@ -1,12 +1,20 @@
 #include "PortListeners.h"
 
+#include "ServerService.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ledger {
@@ -28,19 +36,6 @@ std::vector<unsigned char> tableOf(Fill fill)
         buffer.resize(size + 4096);
     }
     return {};
-}
-
-bool reachableIPv4(DWORD address)
-{
-    const unsigned char first = static_cast<unsigned char>(address & 0xff); // network order
-    return address == INADDR_ANY || first == 127;
-}
-
-bool reachableIPv6(const UCHAR (&address)[16])
-{
-    static const UCHAR any[16] = {};
-    static const UCHAR loopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-    return std::equal(address, address + 16, any) || std::equal(address, address + 16, loopback);
 }
 
 } // namespace
@@ -66,38 +61,161 @@ std::vector<PortListener> listenersOnThisMachine(unsigned int port)
         const auto* table = reinterpret_cast<const MIB_TCP6TABLE_OWNER_PID*>(v6.data());
         for (DWORD i = 0; i < table->dwNumEntries; ++i) {
             const auto& row = table->table[i];
-            if (ntohs(static_cast<u_short>(row.dwLocalPort)) == port)
-                listeners.push_back({reachableIPv6(row.ucLocalAddr), row.dwOwningPid});
+            if (ntohs(static_cast<u_short>(row.dwLocalPort)) != port)
+                continue;
+            std::array<unsigned char, 16> address{};
+            std::copy(std::begin(row.ucLocalAddr), std::end(row.ucLocalAddr), address.begin());
+            listeners.push_back({reachableIPv6(address), row.dwOwningPid});
         }
     }
     return listeners;
 }
 
-// Any user may ask; only an administrator can install a service.
-std::vector<unsigned long> runningServiceProcesses()
+using ServiceManager = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, decltype(&CloseServiceHandle)>;
+
+// The running services, with their processes. Any user may ask; only an administrator can install
+// a service.
+template <typename Each>
+void forEachRunningService(SC_HANDLE manager, Each each)
 {
-    std::vector<unsigned long> processIds;
-    std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, decltype(&CloseServiceHandle)> manager(
-        OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE), &CloseServiceHandle);
-    if (!manager)
-        return processIds;
     // Asked again with the size the last answer needed, from the start each time.
     std::vector<unsigned char> buffer;
     DWORD needed = 0, count = 0;
     for (int attempt = 0;; ++attempt) {
         buffer.resize(std::max<DWORD>(needed, 1));
         DWORD resume = 0;
-        if (EnumServicesStatusExW(manager.get(), SC_ENUM_PROCESS_INFO, SERVICE_WIN32,
-                                  SERVICE_ACTIVE, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                  &needed, &count, &resume, nullptr))
+        if (EnumServicesStatusExW(manager, SC_ENUM_PROCESS_INFO, SERVICE_WIN32, SERVICE_ACTIVE,
+                                  buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count,
+                                  &resume, nullptr))
             break;
         if (GetLastError() != ERROR_MORE_DATA || attempt == 4)
-            return processIds;
+            return;
     }
     const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUS_PROCESSW*>(buffer.data());
     for (DWORD i = 0; i < count; ++i)
         if (entries[i].ServiceStatusProcess.dwProcessId != 0)
-            processIds.push_back(entries[i].ServiceStatusProcess.dwProcessId);
+            each(entries[i].lpServiceName, entries[i].ServiceStatusProcess.dwProcessId);
+}
+
+std::vector<unsigned long> runningServiceProcesses()
+{
+    std::vector<unsigned long> processIds;
+    const ServiceManager manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE),
+                                 &CloseServiceHandle);
+    if (manager)
+        forEachRunningService(manager.get(), [&](const wchar_t*, DWORD processId) {
+            processIds.push_back(processId);
+        });
+    return processIds;
+}
+
+namespace {
+
+std::string utf8(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string converted(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), size, nullptr, nullptr);
+    converted.resize(static_cast<std::size_t>(size - 1));
+    return converted;
+}
+
+std::wstring wide(const std::string& text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    if (size <= 1)
+        return {};
+    std::wstring converted(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, converted.data(), size);
+    converted.resize(static_cast<std::size_t>(size - 1));
+    return converted;
+}
+
+// Program Files, as Windows knows it (never as a variable names it).
+std::vector<std::string> programFilesFolders()
+{
+    std::vector<std::string> folders;
+    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
+        PWSTR path = nullptr;
+        if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK)
+            folders.push_back(utf8(path));
+        CoTaskMemFree(path);
+    }
+    return folders;
+}
+
+// A file's or folder's owner and DACL in SDDL, or "" where Windows does not tell.
+std::string rightsOf(const std::string& path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const SECURITY_INFORMATION asked = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    if (GetNamedSecurityInfoW(wide(path).c_str(), SE_FILE_OBJECT, asked, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return {};
+    LPWSTR text = nullptr;
+    std::string sddl;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, asked,
+                                                             &text, nullptr))
+        sddl = utf8(text);
+    LocalFree(text);
+    LocalFree(descriptor);
+    return sddl;
+}
+
+// The server program and every folder it is in, up to Program Files, may be changed by
+// administrators only: no user could have put another program in its place.
+bool onlyAdministratorsMayChangeAlong(std::string path, const std::vector<std::string>& folders)
+{
+    for (;;) {
+        if (!onlyAdministratorsMayChange(rightsOf(path)))
+            return false;
+        if (std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+                return _stricmp(folder.c_str(), path.c_str()) == 0;
+            }))
+            return true;
+        const std::size_t parent = path.rfind('\\');
+        if (parent == std::string::npos || parent < 3)
+            return false;
+        path.resize(parent);
+    }
+}
+
+// The command line the service manager starts a service with.
+std::string commandLineOf(SC_HANDLE manager, const wchar_t* service)
+{
+    const ServiceManager handle(OpenServiceW(manager, service, SERVICE_QUERY_CONFIG),
+                                &CloseServiceHandle);
+    if (!handle)
+        return {};
+    DWORD needed = 0;
+    QueryServiceConfigW(handle.get(), nullptr, 0, &needed);
+    std::vector<unsigned char> buffer(std::max<DWORD>(needed, sizeof(QUERY_SERVICE_CONFIGW)));
+    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+    if (!QueryServiceConfigW(handle.get(), config, static_cast<DWORD>(buffer.size()), &needed)
+        || !config->lpBinaryPathName)
+        return {};
+    return utf8(config->lpBinaryPathName);
+}
+
+} // namespace
+
+std::vector<unsigned long> serverServiceProcesses()
+{
+    std::vector<unsigned long> processIds;
+    const ServiceManager manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE),
+                                 &CloseServiceHandle);
+    if (!manager)
+        return processIds;
+    const std::vector<std::string> folders = programFilesFolders();
+    forEachRunningService(manager.get(), [&](const wchar_t* service, DWORD processId) {
+        const std::optional<std::string> program =
+            serverProgramOf(commandLineOf(manager.get(), service), folders);
+        if (program && onlyAdministratorsMayChangeAlong(*program, folders))
+            processIds.push_back(processId);
+    });
     return processIds;
 }
 
@@ -113,7 +231,7 @@ bool onThisMachine(const std::string& host)
 bool mayHandOverWindowsSignIn(const ConnectionSettings& settings)
 {
     return onThisMachine(settings.host)
-           && onlyServicesListen(listenersOnThisMachine(settings.port), runningServiceProcesses());
+           && onlyServicesListen(listenersOnThisMachine(settings.port), serverServiceProcesses());
 }
 
 } // namespace ledger

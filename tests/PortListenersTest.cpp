@@ -1,6 +1,7 @@
 // Whether what listens on the server's port is a service an administrator installed, as the
 // tool decides before it offers Windows' sign-in: no server needed.
 #include "PortListeners.h"
+#include "ServerService.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include <algorithm>
 #endif
 
+#include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace ledger;
@@ -52,6 +56,122 @@ INSTANTIATE_TEST_SUITE_P(
         ListenersCase{"AnUnknownOwner", {{true, 0}}, false}),
     [](const ::testing::TestParamInfo<ListenersCase>& info) { return info.param.name; });
 
+// Where a listener is bound, as Windows' tables give it: whether a client here reaches it. An IPv6
+// socket bound to an IPv4 address written as IPv6 takes what comes to that IPv4 address.
+struct AddressCase {
+    const char* name;
+    std::array<unsigned char, 16> address;
+    bool reachable;
+};
+
+class ListenerAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(ListenerAddressTest, ReachedFromThisMachineOnlyOnLoopbackOrEveryAddress)
+{
+    EXPECT_EQ(reachableIPv6(GetParam().address), GetParam().reachable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ListenerAddressTest,
+    ::testing::Values(
+        AddressCase{"Every", {}, true},
+        AddressCase{"Loopback", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, true},
+        AddressCase{"MappedIPv4Loopback", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 127, 0, 0, 1},
+                    true},
+        AddressCase{"MappedIPv4Any", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0, 0, 0, 0}, true},
+        AddressCase{"MappedLanAddress",
+                    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 192, 168, 1, 20}, false},
+        AddressCase{"LinkLocal", {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
+
+// Which service runs the database server: its program, from the command line the service manager
+// keeps, is a MariaDB or MySQL server program inside Program Files.
+struct ProgramCase {
+    const char* name;
+    std::string commandLine;
+    std::optional<std::string> program;
+};
+
+class ServerProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ServerProgramTest, OnlyAServerProgramInProgramFilesCounts)
+{
+    const std::vector<std::string> programFiles = {"C:\\Program Files", "C:\\Program Files (x86)"};
+    EXPECT_EQ(serverProgramOf(GetParam().commandLine, programFiles), GetParam().program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ServerProgramTest,
+    ::testing::Values(
+        ProgramCase{"MariaDbsInstaller",
+                    "\"C:\\Program Files\\MariaDB 11.4\\bin\\mysqld.exe\" "
+                    "\"--defaults-file=C:\\Program Files\\MariaDB 11.4\\data\\my.ini\" \"MariaDB\"",
+                    "C:\\Program Files\\MariaDB 11.4\\bin\\mysqld.exe"},
+        ProgramCase{"NewerMariaDbName", "\"C:\\Program Files\\MariaDB 11.8\\bin\\mariadbd.exe\"",
+                    "C:\\Program Files\\MariaDB 11.8\\bin\\mariadbd.exe"},
+        ProgramCase{"LetterCaseAside", "\"c:\\PROGRAM FILES (X86)\\MySQL\\bin\\MYSQLD.EXE\"",
+                    "c:\\PROGRAM FILES (X86)\\MySQL\\bin\\MYSQLD.EXE"},
+        // Any other program a service runs, wherever it is.
+        ProgramCase{"AnotherProgram", "\"C:\\Program Files\\Backup\\agent.exe\" --port 3306",
+                    std::nullopt},
+        ProgramCase{"OutsideProgramFiles", "\"C:\\Users\\bob\\mysqld.exe\"", std::nullopt},
+        ProgramCase{"AFolderThatOnlyStartsAlike", "\"C:\\Program Files Old\\bin\\mysqld.exe\"",
+                    std::nullopt},
+        ProgramCase{"OutOfProgramFilesByDotDot",
+                    "\"C:\\Program Files\\..\\Users\\bob\\mysqld.exe\"", std::nullopt},
+        // Unquoted, Windows tries C:\Program.exe first: the path is taken to its first blank.
+        ProgramCase{"UnquotedWithBlanks", "C:\\Program Files\\MySQL\\bin\\mysqld.exe --console",
+                    std::nullopt},
+        ProgramCase{"NotAFullPath", "mysqld.exe", std::nullopt},
+        ProgramCase{"UnclosedQuote", "\"C:\\Program Files\\MySQL\\bin\\mysqld.exe", std::nullopt}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return info.param.name; });
+
+// Whether a file's or folder's rights, as Windows writes them (SDDL), let anyone but the
+// administrators change it.
+struct RightsCase {
+    const char* name;
+    std::string sddl;
+    bool administratorsOnly;
+};
+
+class AdministratorsOnlyTest : public ::testing::TestWithParam<RightsCase> {};
+
+TEST_P(AdministratorsOnlyTest, NobodyElseMayWriteDeleteOrChangeTheRights)
+{
+    EXPECT_EQ(onlyAdministratorsMayChange(GetParam().sddl), GetParam().administratorsOnly);
+}
+
+const std::string kTrustedInstaller =
+    "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, AdministratorsOnlyTest,
+    ::testing::Values(
+        // A folder under Program Files as Windows makes it, and the installer's own.
+        RightsCase{"ProgramFilesDefault",
+                   "O:" + kTrustedInstaller + "D:AI(A;ID;FA;;;" + kTrustedInstaller
+                       + ")(A;CIIOID;GA;;;" + kTrustedInstaller + ")(A;ID;0x1301bf;;;SY)"
+                         "(A;OICIIOID;GA;;;SY)(A;ID;0x1301bf;;;BA)(A;OICIIOID;GA;;;BA)"
+                         "(A;ID;0x1200a9;;;BU)(A;OICIIOID;GXGR;;;BU)(A;OICIIOID;GA;;;CO)"
+                         "(A;ID;0x1200a9;;;AC)(A;OICIIOID;GXGR;;;AC)",
+                   true},
+        RightsCase{"TheInstallersProtectedFolder",
+                   "O:BAD:PAI(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)", true},
+        // Another program's installer opened its folder to the users.
+        RightsCase{"UsersMayModify", "O:BAD:AI(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;BU)", false},
+        RightsCase{"UsersMayAddFiles", "O:BAD:(A;;FA;;;BA)(A;;0x120089;;;BU)(A;;0x2;;;BU)", false},
+        RightsCase{"EveryoneMayWrite", "O:BAD:(A;;FA;;;BA)(A;;FW;;;WD)", false},
+        RightsCase{"AUserMayChangeTheRights", "O:BAD:(A;;FA;;;BA)(A;;RCWD;;;S-1-5-21-1-2-3-1001)",
+                   false},
+        // A user who owns it may always change its rights.
+        RightsCase{"OwnedByAUser", "O:S-1-5-21-1-2-3-1001D:(A;;FA;;;BA)", false},
+        RightsCase{"NoDacl", "O:BAD:NO_ACCESS_CONTROL", false},
+        RightsCase{"NoDaclPart", "O:BA", false},
+        // A deny only takes away; a right the rule does not know counts as a change.
+        RightsCase{"ADenyForUsers", "O:BAD:(D;;FA;;;BU)(A;;FA;;;BA)", true},
+        RightsCase{"AnUnknownRight", "O:BAD:(A;;FA;;;BA)(A;;QQ;;;BU)", false}),
+    [](const ::testing::TestParamInfo<RightsCase>& info) { return info.param.name; });
+
 #ifdef _WIN32
 // What Windows tells any user: a port this process listens on is found, reachable from here, with
 // this process as its owner; services run (Windows' own, and Wine's), and this process is none of
@@ -81,6 +201,8 @@ TEST(PortListenersOnWindowsTest, AProgramListeningOnAPortIsFoundAndIsNoService)
     const std::vector<unsigned long> services = runningServiceProcesses();
     EXPECT_FALSE(services.empty());
     EXPECT_EQ(std::count(services.begin(), services.end(), GetCurrentProcessId()), 0);
+    // Wine's own services run no database server: none of them would be handed the sign-in.
+    EXPECT_TRUE(serverServiceProcesses().empty());
     ConnectionSettings settings;
     settings.host = "127.0.0.1";
     settings.port = port;
