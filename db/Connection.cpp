@@ -3,6 +3,7 @@
 #include "ClientOptions.h"
 #include "CommandLock.h"
 #include "Latin2.h"
+#include "LoginName.h"
 #include "LoginPlugins.h"
 #include "PortListeners.h"
 #include "SecureTransport.h"
@@ -190,7 +191,8 @@ Connection::Handle Connection::connect(const std::string& database) const
     // No CLIENT_MULTI_STATEMENTS: the server runs exactly one statement per call. The password is
     // given even where empty: given none, the client library would send MYSQL_PWD from the
     // environment, which another program may have left there.
-    if (!mysql_real_connect(handle.get(), orNull(settings_.host), orNull(settings_.user),
+    const std::string user = loginNameAsSent(settings_.user);
+    if (!mysql_real_connect(handle.get(), orNull(settings_.host), orNull(user),
                             settings_.password.c_str(), orNull(database), settings_.port,
                             orNull(settings_.unixSocket), 0)) {
 #ifdef CR_PLUGIN_NOT_ALLOWED
