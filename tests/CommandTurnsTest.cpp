@@ -16,7 +16,9 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace ledger;
 using namespace std::chrono_literals;
@@ -62,6 +64,22 @@ std::optional<std::string> connectionWaitingForTheTurn(const TestServer& server)
         std::this_thread::sleep_for(50ms);
     }
     return std::nullopt;
+}
+
+// What the user reads when each command, in turn, is refused before it sends anything; a command
+// that goes ahead is a failure of the test.
+std::vector<std::string> refusalsOfEachCommand(CommandLog& log)
+{
+    std::vector<std::string> refusals;
+    for (const NamedCommand& command : kCommands) {
+        try {
+            command.command(log, log);
+            ADD_FAILURE() << "the " << command.name << " went ahead";
+        } catch (const SqlError& error) {
+            refusals.push_back(error.what());
+        }
+    }
+    return refusals;
 }
 
 class CommandTurnsTest : public ::testing::Test {
@@ -134,18 +152,11 @@ TEST_F(CommandTurnsTest, WhileAnotherCopyRunsACommandNoneStartsAndPastTheBoundTh
     Connection connection(settings);
     Query runner(connection);
     CommandLog log(&runner);
-    for (const NamedCommand& command : kCommands) {
-        SCOPED_TRACE(command.name);
-        try {
-            command.command(log, log);
-            ADD_FAILURE() << "the command went ahead";
-        } catch (const SqlError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "SQL Error: A program egy másik példánya dolgozik ezen a szerveren (a "
-                      "szerver " + holder[0][0].value() + ". kapcsolata: '" + holder[0][1].value()
-                          + "'@'" + holder[0][2].value() + "'); próbálja újra, ha az végzett");
-        }
-    }
+    for (const std::string& refusal : refusalsOfEachCommand(log))
+        EXPECT_EQ(refusal, "SQL Error: A program egy másik példánya dolgozik ezen a szerveren (a "
+                           "szerver " + holder[0][0].value() + ". kapcsolata: '"
+                               + holder[0][1].value() + "'@'" + holder[0][2].value()
+                               + "'); próbálja újra, ha az végzett");
     EXPECT_TRUE(log.statements.empty());
     EXPECT_TRUE(log.reports.empty());
 
@@ -174,22 +185,15 @@ TEST_F(CommandTurnsTest, AConnectionWhoseMarkAnotherHoldsRunsNoCommand)
     Connection connection(server.settings());
     Query runner(connection);
     CommandLog log(&runner);
-    for (const NamedCommand& command : kCommands) {
-        SCOPED_TRACE(command.name);
-        try {
-            command.command(log, log);
-            ADD_FAILURE() << "the command ran on a connection whose mark another holds";
-        } catch (const SqlError& error) {
-            const std::string what = error.what();
-            EXPECT_EQ(what.rfind("SQL Error: A program e kapcsolatának jelét (Tavrik2010_Create:", 0),
-                      0u) << what;
-            EXPECT_NE(what.find(") a szerver " + forgerId + ". kapcsolata tartja ('"
-                                + forgerRow[0][1].value() + "'@'" + forgerRow[0][2].value()
-                                + "'), nem a program egy másik példánya: a szerver "
-                                  "rendszergazdája bonthatja (KILL " + forgerId
-                                + "), majd próbálja újra"),
-                      std::string::npos) << what;
-        }
+    for (const std::string& refusal : refusalsOfEachCommand(log)) {
+        EXPECT_EQ(refusal.rfind("SQL Error: A program e kapcsolatának jelét (Tavrik2010_Create:", 0),
+                  0u) << refusal;
+        EXPECT_NE(refusal.find(") a szerver " + forgerId + ". kapcsolata tartja ('"
+                               + forgerRow[0][1].value() + "'@'" + forgerRow[0][2].value()
+                               + "'), nem a program egy másik példánya: a szerver "
+                                 "rendszergazdája bonthatja (KILL " + forgerId
+                               + "), majd próbálja újra"),
+                  std::string::npos) << refusal;
     }
     EXPECT_TRUE(log.statements.empty());
     EXPECT_EQ(scalar(server, "SELECT COUNT(*) FROM information_schema.SCHEMATA "
