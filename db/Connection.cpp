@@ -26,6 +26,9 @@ namespace ledger {
 namespace {
 
 constexpr const char* kCharacterSet = "latin2";
+// The handshake's: the login name travels in it, and servers take it as UTF-8 (MariaDB compares
+// its bytes with the accounts' names as they stand, MySQL reads them in the handshake's set).
+constexpr const char* kHandshakeCharacterSet = "utf8mb4";
 
 // A connection idle longer than this may have been closed by the server (wait_timeout, often
 // shortened by hosts): it is checked before a command sends anything.
@@ -182,7 +185,8 @@ Connection::Handle Connection::connect(const std::string& database) const
     takeTlsWhereOffered(handle.get(), settings_);
     const unsigned int connectTimeout = settings_.connectTimeoutSeconds;
     const unsigned int noAnswer = settings_.noAnswerSeconds;
-    setClientOption(handle.get(), MYSQL_SET_CHARSET_NAME, kCharacterSet, "MYSQL_SET_CHARSET_NAME");
+    setClientOption(handle.get(), MYSQL_SET_CHARSET_NAME, kHandshakeCharacterSet,
+                    "MYSQL_SET_CHARSET_NAME");
     setClientOption(handle.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout,
                     "MYSQL_OPT_CONNECT_TIMEOUT");
     setClientOption(handle.get(), MYSQL_OPT_READ_TIMEOUT, &noAnswer, "MYSQL_OPT_READ_TIMEOUT");
@@ -202,8 +206,7 @@ Connection::Handle Connection::connect(const std::string& database) const
         fail(handle.get(), {});
     }
 
-    // The handshake asks for latin2, but a server may ignore it (skip-character-set-client-
-    // handshake) or override it (init_connect). SET NAMES cannot be ignored.
+    // The statements go in latin2: SET NAMES, which no server setting can ignore or override.
     if (mysql_set_character_set(handle.get(), kCharacterSet) != 0
         || mysql_autocommit(handle.get(), 1) != 0)
         fail(handle.get(), {});

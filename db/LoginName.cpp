@@ -1,9 +1,8 @@
 #include "LoginName.h"
 
-#include "Latin2.h"
 #include "SqlError.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,15 +13,20 @@
 namespace ledger {
 namespace {
 
-// "The login name ... holds a letter that the program's connection (latin2) cannot hand to the
-// server: run the program from an account whose name holds only latin2 letters (the Hungarian
-// ones among them)."
-std::string nameNotCarried(const std::string& name)
+// "The login name ... holds a character that no account name on the server can hold: run the
+// program from an account whose name holds none (emoji and the like)."
+std::string nameNotHeld(const std::string& name)
 {
     return "A bejelentkezési név (" + name
-           + ") olyan betűt tartalmaz, amelyet a program kapcsolata (latin2) nem tud átadni a "
-             "szervernek: futtassa a programot olyan fiókból, amelynek a neve csak latin2 betűket "
-             "tartalmaz (a magyar betűk ilyenek)";
+           + ") olyan karaktert tartalmaz, amely a szerver fiókneveiben nem állhat: futtassa a "
+             "programot olyan fiókból, amelynek a nevében nincs ilyen (például emodzsi)";
+}
+
+// UTF-8 spends four bytes, starting 0xF0 to 0xF4, only beyond the Basic Multilingual Plane.
+bool beyondTheBasicPlane(const std::string& utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
 }
 
 #ifdef _WIN32
@@ -53,11 +57,9 @@ std::string signedInAccount()
 std::string loginNameAsSent(const std::string& user)
 {
     const std::string name = user.empty() ? signedInAccount() : user;
-    try {
-        return utf8ToLatin2(name);
-    } catch (const std::invalid_argument&) {
-        throw SqlError(0, nameNotCarried(name), {});
-    }
+    if (beyondTheBasicPlane(name))
+        throw SqlError(0, nameNotHeld(name), {});
+    return name;
 }
 
 } // namespace ledger

@@ -1,4 +1,4 @@
-// The login name as the handshake carries it, in the connection's latin2: no server needed.
+// The login name as the handshake carries it, in UTF-8: no server needed.
 #include "LoginName.h"
 #include "SqlError.h"
 
@@ -10,23 +10,25 @@ using namespace ledger;
 
 namespace {
 
-TEST(LoginNameAsSentTest, AHungarianNameGoesInLatin2)
+// Any name an account can have goes as it is: Hungarian letters, and others latin2 lacks.
+TEST(LoginNameAsSentTest, ANameOfTheBasicPlaneGoesAsItIs)
 {
-    EXPECT_EQ(loginNameAsSent("Kovács Ődön"), "Kov\xE1" "cs \xD5" "d\xF6n");
+    for (const std::string name : {"Kovács Ődön", "Иван Петров", "root"})
+        EXPECT_EQ(loginNameAsSent(name), name);
 }
 
-// A name latin2 cannot carry would reach the server with letters replaced, as another account's
-// or none: the user is told, and nothing is sent.
-TEST(LoginNameAsSentTest, ANameLatin2CannotCarryIsRefusedWithTheUsersMessage)
+// A character no account name can hold would reach the server replaced, as another account's or
+// none: the user is told, and nothing is sent.
+TEST(LoginNameAsSentTest, ANameNoAccountCanHaveIsRefusedWithTheUsersMessage)
 {
     try {
-        loginNameAsSent("Иван");
+        loginNameAsSent("Kata\xF0\x9F\x98\x80");
         ADD_FAILURE() << "the name was taken";
     } catch (const SqlError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "SQL Error: A bejelentkezési név (Иван) olyan betűt tartalmaz, amelyet a program "
-                  "kapcsolata (latin2) nem tud átadni a szervernek: futtassa a programot olyan "
-                  "fiókból, amelynek a neve csak latin2 betűket tartalmaz (a magyar betűk ilyenek)");
+                  "SQL Error: A bejelentkezési név (Kata\xF0\x9F\x98\x80) olyan karaktert "
+                  "tartalmaz, amely a szerver fiókneveiben nem állhat: futtassa a programot olyan "
+                  "fiókból, amelynek a nevében nincs ilyen (például emodzsi)");
     }
 }
 

@@ -1,6 +1,6 @@
 // The Windows login name reaches the server as the signed-in account's name, Hungarian letters and
-// all: read with Windows' wide API, not in the ANSI code page, where "Ő" becomes "O" (Wine gives
-// the account Linux's USER: this test runs with a Hungarian one).
+// all: read with Windows' wide API, not from USERNAME in the ANSI code page, where "Ő" becomes "O"
+// (Wine names the account after Linux's USER: this test runs with a Hungarian one).
 #include "Connection.h"
 #include "Query.h"
 #include "TestServer.h"
