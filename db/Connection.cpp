@@ -48,18 +48,20 @@ constexpr const char* kNoLockAnswer =
 
 #ifdef CR_PLUGIN_NOT_ALLOWED
 // What the user reads when the server asked for a login the tool does not hand over, where the
-// tool withheld Windows' sign-in since no Windows service holds the port (the client library's
-// text may name another plugin than the one asked for): "The server asked for a login the program
-// does not hand to it: Windows' sign-in goes only to a server whose port (N) a Windows service
-// holds, and none holds it (where the server is stopped, another program may listen there): start
-// the server's service, then try again."
+// tool withheld Windows' sign-in since the database server's own service does not hold the port
+// (the client library's text may name another plugin than the one asked for): "The server asked
+// for a login the program does not hand to it: Windows' sign-in goes only to a server whose port
+// (N) the MariaDB or MySQL server's Windows service holds, its program in Program Files, and not
+// that holds it (where the server is stopped, another program may listen there): start the
+// server's service, then try again."
 std::string windowsSignInWithheld(unsigned int port)
 {
     return "A szerver olyan bejelentkezést kért, amelyet a program nem ad át neki: a "
            "Windows-bejelentkezést csak annak a szervernek adja, amelynek a portját ("
            + std::to_string(port)
-           + ") Windows-szolgáltatás tartja, ezt pedig nem az tartja (ahol a szerver leállt, más "
-             "program figyelhet ott): indítsa el a szerver szolgáltatását, majd próbálja újra";
+           + ") a MariaDB vagy MySQL szerver Windows-szolgáltatása tartja, a programja a Program "
+             "Files mappában, ezt pedig nem az tartja (ahol a szerver leállt, más program figyelhet "
+             "ott): indítsa el a szerver szolgáltatását, majd próbálja újra";
 }
 #endif
 
