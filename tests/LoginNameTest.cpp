@@ -2,6 +2,7 @@
 // all: read with Windows' wide API, not from USERNAME in the ANSI code page, where "Ő" becomes "O"
 // (Wine names the account after Linux's USER: this test runs with a Hungarian one).
 #include "Connection.h"
+#include "Latin2.h"
 #include "Query.h"
 #include "TestServer.h"
 
@@ -20,8 +21,10 @@ namespace {
 TEST(LoginNameTest, TheSignedInAccountsNameReachesTheServerWithItsHungarianLetters)
 {
     const TestServer server = TestServer::shared();
-    const RestoreOnExit dropAccount(server, {"DROP USER IF EXISTS 'Kovács Ődön'@'localhost'"});
-    query(server, "CREATE USER 'Kovács Ődön'@'localhost'");
+    // The tests' own connections speak latin2.
+    const RestoreOnExit dropAccount(server,
+                                    {utf8ToLatin2("DROP USER IF EXISTS 'Kovács Ődön'@'localhost'")});
+    query(server, utf8ToLatin2("CREATE USER 'Kovács Ődön'@'localhost'"));
 
     ConnectionSettings settings = server.settings();
     settings.user.clear(); // the program gives none: the signed-in account's
