@@ -56,7 +56,7 @@ std::string signedInAccount()
 
 std::string loginNameAsSent(const std::string& user)
 {
-    const std::string name = user.empty() ? signedInAccount() : user;
+    std::string name = user.empty() ? signedInAccount() : user;
     if (beyondTheBasicPlane(name))
         throw SqlError(0, nameNotHeld(name), {});
     return name;
