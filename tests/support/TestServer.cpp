@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 
 namespace testing_support {
@@ -50,6 +51,22 @@ unsigned int TestServer::port() const
 
 namespace {
 
+// A state folder no other test can have, made here under a name never used before. Runs in pid
+// namespaces of their own share /tmp, where a process id tells no run from another: the script,
+// finding another's state there, would stop that run's server and take its place.
+std::filesystem::path newOwnServerFolder()
+{
+    std::random_device random;
+    std::uniform_int_distribution<unsigned long long> digits;
+    for (;;) {
+        char name[40];
+        std::snprintf(name, sizeof name, "tavrik-own-server-%016llx", digits(random));
+        const std::filesystem::path folder = ownServersBase() / name;
+        if (std::filesystem::create_directory(folder))
+            return folder;
+    }
+}
+
 // A test's own server runs in the SQL mode the guide asks for, as the shared one does.
 std::vector<std::string> withTheGuidesMode(std::vector<std::string> serverOptions)
 {
@@ -60,7 +77,7 @@ std::vector<std::string> withTheGuidesMode(std::vector<std::string> serverOption
 } // namespace
 
 OwnServer::OwnServer(const std::vector<std::string>& serverOptions)
-    : TestServer(ownServerFolder(this))
+    : TestServer(newOwnServerFolder())
 {
     runScript("start", state_, withTheGuidesMode(serverOptions));
 }

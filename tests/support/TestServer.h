@@ -57,10 +57,11 @@ struct UnreachableServer {
 };
 UnreachableServer unreachableServer();
 
-// The platform's part of running scripts/test-server, and the folder of an own server's state.
+// The platform's part of running scripts/test-server, and the folder the state folders of the
+// tests' own servers go in.
 void runScript(const std::string& action, const std::filesystem::path& state,
                const std::vector<std::string>& serverOptions = {});
-std::filesystem::path ownServerFolder(const void* owner);
+std::filesystem::path ownServersBase();
 
 // Runs statements that put the server's shared state back (a global variable, a database or an
 // account a test made) when it goes out of scope: also when a step of the test fails or throws,

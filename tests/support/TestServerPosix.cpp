@@ -47,11 +47,9 @@ void runScript(const std::string& action, const std::filesystem::path& state,
         throw std::runtime_error("test server script failed: " + command);
 }
 
-std::filesystem::path ownServerFolder(const void* owner)
+std::filesystem::path ownServersBase()
 {
-    return std::filesystem::temp_directory_path()
-           / ("tavrik-own-server-" + std::to_string(::getpid()) + "-"
-              + std::to_string(reinterpret_cast<std::uintptr_t>(owner)));
+    return std::filesystem::temp_directory_path();
 }
 
 } // namespace testing_support

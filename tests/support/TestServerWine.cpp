@@ -107,12 +107,11 @@ void runScript(const std::string& action, const std::filesystem::path& state,
                                  + state.generic_string());
 }
 
-std::filesystem::path ownServerFolder(const void* owner)
+std::filesystem::path ownServersBase()
 {
     // A Unix path, for the script and the test alike: the tests run from a folder of Wine's
     // drive Z:, which is the Unix root, so "/tmp" is the same folder for both.
-    return "/tmp/tavrik-own-server-" + std::to_string(GetCurrentProcessId()) + "-"
-           + std::to_string(reinterpret_cast<std::uintptr_t>(owner));
+    return "/tmp";
 }
 
 } // namespace testing_support
