@@ -2,6 +2,7 @@
 #include "DisplayOpening.h"
 #include "InvokingUser.h"
 #include "LibraryLoading.h"
+#include "SocketVariables.h"
 #include "Unit1ceate.h"
 
 #include <optional>
@@ -9,6 +10,7 @@
 int main(int, char**)
 {
     loadLibrariesFromTheProgramsOwnFolders();
+    forgetServerSocketsOthersCouldHaveNamed();
     // The tool reads no command line. Qt's own options (-platform, -platformpluginpath, -plugin,
     // -style) load libraries from wherever they name, and the menu runs the tool as root for
     // whoever started it: Qt is given the program's name alone.
