@@ -191,13 +191,15 @@ TEST(PortListenersOnWindowsTest, AProgramListeningOnAPortIsFoundAndIsNoService)
     ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length), 0);
     const unsigned int port = ntohs(address.sin_port);
 
+    // Another program of this machine may listen on the same port number at another address (an
+    // IPv6 one): this process's listener is among those found, reachable from here, and Windows
+    // names this process as its owner (Wine 8 names none, 0, which is no service either).
     const std::vector<PortListener> listeners = listenersOnThisMachine(port);
-    ASSERT_EQ(listeners.size(), 1u);
-    EXPECT_TRUE(listeners.front().reachableFromThisMachine);
-    // Windows names this process as the owner; Wine 8 names none (0), which is no service either.
-    if (listeners.front().processId != 0) {
-        EXPECT_EQ(listeners.front().processId, GetCurrentProcessId());
-    }
+    const auto ours = std::find_if(listeners.begin(), listeners.end(), [](const PortListener& found) {
+        return found.reachableFromThisMachine
+               && (found.processId == GetCurrentProcessId() || found.processId == 0);
+    });
+    ASSERT_NE(ours, listeners.end()) << listeners.size() << " listeners, none of them this one";
     const std::vector<unsigned long> services = runningServiceProcesses();
     EXPECT_FALSE(services.empty());
     EXPECT_EQ(std::count(services.begin(), services.end(), GetCurrentProcessId()), 0);
