@@ -60,7 +60,6 @@ void refuseServerThatCannotTakeTheLedger(StatementRunner& runner)
 // compared byte for byte: where the server tells names apart by case, `Kod` is not `kod`.
 struct LedgerObjects {
     std::map<std::string, std::string> typeOf;
-    Statement askedBy;
 
     bool holds(std::string_view name, std::string_view type) const
     {
@@ -71,8 +70,8 @@ struct LedgerObjects {
 
 LedgerObjects readLedgerObjects(StatementRunner& runner)
 {
-    LedgerObjects objects{{}, ledgerObjectsStatement()};
-    for (std::vector<std::string>& row : runner.readRows(objects.askedBy))
+    LedgerObjects objects;
+    for (std::vector<std::string>& row : runner.readRows(ledgerObjectsStatement()))
         if (row.size() >= 2)
             objects.typeOf.emplace(std::move(row[0]), std::move(row[1]));
     return objects;
@@ -88,7 +87,8 @@ void refuseLedgerNames(const LedgerObjects& objects, std::string_view type, bool
         if (objects.holds(table.name, type) != mustHold)
             listed += (listed.empty() ? "" : ", ") + ledgerName(table);
     if (!listed.empty())
-        throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed, joinLines(objects.askedBy));
+        throw SqlError(ER_WRONG_OBJECT, std::string(message) + listed,
+                       joinLines(ledgerObjectsStatement()));
 }
 
 // A view under a ledger table's name survives the table's drop (MySQL merely notes a missing

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #ifdef _WIN32
+#include "WideText.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -37,13 +39,7 @@ std::string signedInAccount()
     std::vector<wchar_t> name(size + 1);
     if (size == 0 || !GetUserNameW(name.data(), &size))
         return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, name.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1)
-        return {};
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, name.data(), -1, utf8.data(), bytes, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(bytes - 1));
-    return utf8;
+    return utf8FromWide(name.data());
 }
 #else
 std::string signedInAccount()

@@ -1,6 +1,7 @@
 #include "PortListeners.h"
 
 #include "ServerService.h"
+#include "WideText.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -111,28 +112,6 @@ std::vector<unsigned long> runningServiceProcesses()
 
 namespace {
 
-std::string utf8(const wchar_t* text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string converted(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, converted.data(), size, nullptr, nullptr);
-    converted.resize(static_cast<std::size_t>(size - 1));
-    return converted;
-}
-
-std::wstring wide(const std::string& text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    if (size <= 1)
-        return {};
-    std::wstring converted(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, converted.data(), size);
-    converted.resize(static_cast<std::size_t>(size - 1));
-    return converted;
-}
-
 // Program Files, as Windows knows it (never as a variable names it).
 std::vector<std::string> programFilesFolders()
 {
@@ -140,7 +119,7 @@ std::vector<std::string> programFilesFolders()
     for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
         PWSTR path = nullptr;
         if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK)
-            folders.push_back(utf8(path));
+            folders.push_back(utf8FromWide(path));
         CoTaskMemFree(path);
     }
     return folders;
@@ -151,15 +130,15 @@ std::string rightsOf(const std::string& path)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const SECURITY_INFORMATION asked = OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    if (GetNamedSecurityInfoW(wide(path).c_str(), SE_FILE_OBJECT, asked, nullptr, nullptr, nullptr,
-                              nullptr, &descriptor)
+    if (GetNamedSecurityInfoW(wideFromUtf8(path).c_str(), SE_FILE_OBJECT, asked, nullptr, nullptr,
+                              nullptr, nullptr, &descriptor)
         != ERROR_SUCCESS)
         return {};
     LPWSTR text = nullptr;
     std::string sddl;
     if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, asked,
                                                              &text, nullptr))
-        sddl = utf8(text);
+        sddl = utf8FromWide(text);
     LocalFree(text);
     LocalFree(descriptor);
     return sddl;
@@ -197,7 +176,7 @@ std::string commandLineOf(SC_HANDLE manager, const wchar_t* service)
     if (!QueryServiceConfigW(handle.get(), config, static_cast<DWORD>(buffer.size()), &needed)
         || !config->lpBinaryPathName)
         return {};
-    return utf8(config->lpBinaryPathName);
+    return utf8FromWide(config->lpBinaryPathName);
 }
 
 } // namespace
