@@ -45,33 +45,43 @@ visible_window() {
 }
 # The same, waiting up to ten seconds for it.
 wait_window() { poll_until 100 visible_window "$1"; }
-# Facts of the tool's windows, read from the one place in its sources that sets each.
+# Facts of the tool's windows, from the file the build writes (window-facts.txt in the build
+# folder, made by tests/support/WindowFacts.cpp from the window's own definitions): the one named
+# by TAVRIK_WINDOW_FACTS, else build/'s. Read line by line, never run: only these names are taken.
 virtual_display_sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# The text of the string literal that NAME is set to in FILE (a path under the sources).
-source_literal() {
-    sed -n "s/.*$2 = .*QStringLiteral(\"\([^\"]*\)\").*/\1/p" "$virtual_display_sources/$1" | head -n 1
-}
+declare -A window_facts=()
+window_facts_file=${TAVRIK_WINDOW_FACTS:-$virtual_display_sources/build/window-facts.txt}
+if [ -r "$window_facts_file" ]; then
+    while IFS='=' read -r fact value; do
+        case "$fact" in
+        main_window_title | tool_box_title | confirm_box_title | Button1 | Button3)
+            window_facts[$fact]=$value
+            ;;
+        esac
+    done <"$window_facts_file"
+fi
+# A pattern matching TEXT as a whole title (the boxes' titles hold no pattern characters).
+whole_title() { printf '^%s$' "$1"; }
 # What the main window's title starts with, past its leading blanks, as far as it is ASCII: a
 # pattern that does not depend on how a search tool reads accented letters.
 # shellcheck disable=SC2034 # for the scripts that source this
-main_window_title=$(source_literal ui/Unit1ceate.cpp kTitle | LC_ALL=C sed 's/[^ -~].*//')
-# The title of the tool's own boxes, as a whole-title pattern: the program's file name (the target
-# app/CMakeLists.txt makes), every letter after the first in lower case.
-tool_program_name=$(sed -n 's/^qt_add_executable(\([A-Za-z0-9_]*\) .*/\1/p' "$virtual_display_sources/app/CMakeLists.txt" | head -n 1)
-tool_program_rest=${tool_program_name:1}
+main_window_title=$(LC_ALL=C sed 's/^ *//; s/[^ -~].*//' <<<"${window_facts[main_window_title]:-}")
+# The title of the tool's own boxes and of the confirmation box, as whole-title patterns.
 # shellcheck disable=SC2034 # for the scripts that source this
-tool_box_title="^${tool_program_name:0:1}${tool_program_rest,,}\$"
-# The confirmation box's title, as a whole-title pattern.
+tool_box_title=$(whole_title "${window_facts[tool_box_title]:-}")
 # shellcheck disable=SC2034 # for the scripts that source this
-confirm_box_title="^$(source_literal ui/MessageBoxes.cpp kConfirmationCaption)\$"
-# Clicks the middle of a main window's button: click_main_window_button WINDOW Button1|Button3,
-# where ui/Unit1ceate.cpp puts it.
+confirm_box_title=$(whole_title "${window_facts[confirm_box_title]:-}")
+# Fails where the build wrote no facts: a window script cannot find or click anything then.
+window_facts_known() {
+    [ -n "${window_facts[main_window_title]:-}" ] && return 0
+    echo "virtual display: no window facts in $window_facts_file (build with the tests first)" >&2
+    return 1
+}
+# Clicks the middle of a main window's button: click_main_window_button WINDOW Button1|Button3.
 click_main_window_button() {
-    local geometry x y width height
-    geometry=$(sed -n "s/.*makeButton(this, \"$2\", {\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)}.*/\1 \2 \3 \4/p" \
-        "$virtual_display_sources/ui/Unit1ceate.cpp")
-    [ -n "$geometry" ] || return 2
-    read -r x y width height <<<"$geometry"
+    local x y width height
+    [ -n "${window_facts[$2]:-}" ] || return 2
+    read -r x y width height <<<"${window_facts[$2]}"
     xdotool windowactivate --sync "$1" mousemove --window "$1" $((x + width / 2)) $((y + height / 2)) click 1
 }
 

@@ -5,6 +5,7 @@
 #include "CustomerLine.h"
 #include "FormFont.h"
 #include "LedgerCommands.h"
+#include "MainWindowLayout.h"
 #include "MessageBoxes.h"
 #include "OffTheWindowsThread.h"
 #include "Unit1about.h"
@@ -17,8 +18,6 @@
 #include <QStringList>
 
 namespace {
-
-const QString kTitle = QString(26, u' ') + QStringLiteral("Kvadra Számitástechnika");
 
 const QList<LabelLayout> kLabels = {
     {"Label55", {8, 16, 254, 24}, QStringLiteral("Tavrik2010 adadbázis létrehozása "), 21},
@@ -52,11 +51,11 @@ const QStringList kConnectionFailure = {
 const QString kCreationFinished = QStringLiteral("Adatbázis létrehozás befejeződött. ");
 const QString kDeletionFinished = QStringLiteral("Adatbázis törlése befejeződött. ");
 
-QPushButton* makeButton(QWidget* parent, const char* name, QRect geometry, const QString& text)
+QPushButton* makeButton(QWidget* parent, const ButtonLayout& layout)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
+    auto* button = new QPushButton(layout.text, parent);
+    button->setObjectName(QString::fromLatin1(layout.name));
+    button->setGeometry(layout.geometry);
     return button;
 }
 
@@ -66,11 +65,11 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
     : QWidget(parent),
       ZC0(std::move(settings)),
       ZQ0(ZC0),
-      Button1(makeButton(this, "Button1", {72, 72, 75, 25}, QStringLiteral("Létrehoz"))),
-      Button3(makeButton(this, "Button3", {272, 72, 99, 25}, QStringLiteral("Adatbásis törlése")))
+      Button1(makeButton(this, kCreateButton)),
+      Button3(makeButton(this, kDeleteButton))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kMainWindowTitle);
     setFont(formFont(11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
