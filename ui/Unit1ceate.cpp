@@ -8,6 +8,7 @@
 #include "MainWindowLayout.h"
 #include "MessageBoxes.h"
 #include "OffTheWindowsThread.h"
+#include "SystemLog.h"
 #include "Unit1about.h"
 #include "WaitCursor.h"
 
@@ -66,7 +67,8 @@ TForm1::TForm1(ledger::ConnectionSettings settings, QWidget* parent)
       ZC0(std::move(settings)),
       ZQ0(ZC0),
       Button1(makeButton(this, kCreateButton)),
-      Button3(makeButton(this, kDeleteButton))
+      Button3(makeButton(this, kDeleteButton)),
+      log_(openSystemLog())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kMainWindowTitle);
@@ -121,12 +123,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TForm1::runCommand(void (*command)(ledger::StatementRunner&, ledger::Progress&))
+void TForm1::runCommand(const QString& name, ledger::Command command)
 {
     const WaitCursor working;
     commandRunning_ = true;
+    const std::string commandName = name.toStdString();
     try {
-        runOffTheWindowsThread([this, command] { command(ZQ0, statusLines_); });
+        runOffTheWindowsThread([this, &commandName, command] {
+            ledger::runRecorded(commandName, command, ZQ0, statusLines_, *log_);
+        });
     } catch (...) {
         commandRunning_ = false;
         throw;
@@ -155,13 +160,13 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
-    runCommand(ledger::createLedgerDatabase);
+    runCommand(kCreateButton.text, ledger::createLedgerDatabase);
     showPlainMessage(this, Application::title(), kCreationFinished);
     close();
 }
 
 void TForm1::Button3Click()
 {
-    runCommand(ledger::deleteLedgerDatabase);
+    runCommand(kDeleteButton.text, ledger::deleteLedgerDatabase);
     showPlainMessage(this, Application::title(), kDeletionFinished);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "CommandRecord.h"
 #include "Connection.h"
 #include "Query.h"
 #include "StatusLines.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QPushButton;
 
@@ -32,8 +35,9 @@ private:
     void FormCreate();
     // A click runs its handler unless a command already runs: a second click does nothing.
     void onClick(QPushButton* button, void (TForm1::*handler)());
-    // Runs a command off the window's thread, under the wait cursor.
-    void runCommand(void (*command)(ledger::StatementRunner&, ledger::Progress&));
+    // Runs a command off the window's thread, under the wait cursor, recorded in the system's
+    // log under the name of the button that started it.
+    void runCommand(const QString& name, ledger::Command command);
 
     bool commandRunning_ = false;
     bool closeAsked_ = false;
@@ -43,4 +47,5 @@ private:
     QPushButton* Button1;
     QPushButton* Button3;
     StatusLines statusLines_;
+    std::unique_ptr<ledger::SystemLog> log_;
 };

@@ -231,7 +231,7 @@ void Connection::open()
             throw;
         handle = connect({});
     }
-    prepareSession(handle.get());
+    account_ = prepareSession(handle.get());
     marked_ = takeCopyMark(handle.get());
     handle_ = std::move(handle);
     lastAnswer_ = Clock::now();
@@ -240,15 +240,22 @@ void Connection::open()
 // The server's global settings may read the fixed statements otherwise than they are written,
 // let them wait without end, or hide the notes that say a statement was not done; the session
 // sets its own.
-void Connection::prepareSession(MYSQL* handle) const
+std::string Connection::prepareSession(MYSQL* handle) const
 {
-    const std::string readMode = readStatement("sql_mode");
-    const std::string serverMode = firstValue(send(handle, readMode), readMode);
+    // With the account the server took the login for, for the record of each command: as bytes
+    // of UTF-8, which the session's latin2 answers could not carry. LIMIT 1: read also where the
+    // server's sql_select_limit is 0 and not pinned yet.
+    const std::string readMode =
+        "SELECT @@SESSION.sql_mode, CAST(CONVERT(CURRENT_USER() USING utf8mb4) AS BINARY) LIMIT 1";
+    const Rows answer = send(handle, readMode);
+    const std::string serverMode = firstValue(answer, readMode);
+    const std::string account = answer.front().size() > 1 ? answer.front()[1].value_or("") : "";
     const SessionLink link{[handle](const std::string& statement) { send(handle, statement); },
                            [handle](const std::string& statement) {
                                return firstValue(send(handle, statement), statement);
                            }};
     pinSessionSettings(link, serverMode, settings_.lockWaitSeconds);
+    return account;
 }
 
 // Where another connection holds this one's mark, the tool could not tell its own holding of the
@@ -378,6 +385,19 @@ void Connection::exchange(const std::function<void(MYSQL*)>& talk)
             close();
         throw;
     }
+}
+
+std::string Connection::linkDescription() const
+{
+    if (!handle_)
+        return {};
+    MYSQL* handle = handle_.get();
+    // "login: …, server: …"
+    std::string description = "bejelentkezés: " + account_ + ", szerver: "
+                              + mysql_get_server_info(handle) + ", " + mysql_get_host_info(handle);
+    if (handle->unix_socket && *handle->unix_socket && !overTcp(settings_))
+        description += std::string(" (") + handle->unix_socket + ")";
+    return description;
 }
 
 } // namespace ledger

@@ -46,12 +46,18 @@ public:
     void beginCommand();
     void endCommand() noexcept;
 
+    // "login: ACCOUNT, server: VERSION, HOW": the account the server took the login for, the
+    // version it announced and how the link runs (the client library's words, with the socket's
+    // path); "" where the connection is not open.
+    std::string linkDescription() const;
+
 private:
     using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
     using Clock = std::chrono::steady_clock;
 
     Handle connect(const std::string& database) const;
-    void prepareSession(MYSQL* handle) const;
+    // Returns the account the server took the login for (CURRENT_USER()).
+    std::string prepareSession(MYSQL* handle) const;
     bool takeCopyMark(MYSQL* handle) const;
     LockHolder readHolder(const std::string& read, bool withMark);
     // One exchange with the server; after a client error the connection cannot be trusted any
@@ -61,6 +67,7 @@ private:
     ConnectionSettings settings_;
     Handle handle_{nullptr, &mysql_close};
     bool marked_ = false; // the open connection holds its own mark
+    std::string account_;
     Clock::time_point lastAnswer_;
 };
 

@@ -16,6 +16,7 @@ public:
     std::vector<std::vector<std::string>> readRows(const Statement& statement) override;
     void beginCommand() override { connection_.beginCommand(); }
     void endCommand() noexcept override { connection_.endCommand(); }
+    std::string linkDescription() const override { return connection_.linkDescription(); }
 
 private:
     Connection& connection_;

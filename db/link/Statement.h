@@ -24,6 +24,10 @@ public:
     // its connection and keep other copies of the tool from running a command meanwhile.
     virtual void beginCommand() {}
     virtual void endCommand() noexcept {}
+    // As whom and to which server the runner is linked, for the record of a command: what the
+    // client library and the server said of the open link (never a password); "" where none is
+    // open.
+    virtual std::string linkDescription() const { return {}; }
 };
 
 // Holds a runner's command from construction to destruction, also when a statement fails.
