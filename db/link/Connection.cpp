@@ -249,7 +249,7 @@ std::string Connection::prepareSession(MYSQL* handle) const
         "SELECT @@SESSION.sql_mode, CAST(CONVERT(CURRENT_USER() USING utf8mb4) AS BINARY) LIMIT 1";
     const Rows answer = send(handle, readMode);
     const std::string serverMode = firstValue(answer, readMode);
-    const std::string account = answer.front().size() > 1 ? answer.front()[1].value_or("") : "";
+    std::string account = answer.front().size() > 1 ? answer.front()[1].value_or("") : "";
     const SessionLink link{[handle](const std::string& statement) { send(handle, statement); },
                            [handle](const std::string& statement) {
                                return firstValue(send(handle, statement), statement);
