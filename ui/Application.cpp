@@ -3,7 +3,6 @@
 #include "FormFont.h"
 #include "MessageBoxes.h"
 
-#include <QFileInfo>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -30,13 +29,6 @@ Application* Application::instance()
 QString Application::title()
 {
     return titleFromExecutable(QCoreApplication::applicationFilePath());
-}
-
-QString Application::titleFromExecutable(const QString& executablePath)
-{
-    const QString fileName = QFileInfo(executablePath).fileName();
-    const QString name = fileName.left(fileName.indexOf(u'.'));
-    return name.left(1) + name.mid(1).toLower();
 }
 
 QString Application::errorBoxText(const QString& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,13 @@ public:
 
     // The executable's file name up to its first full stop, every letter after the first in
     // lower case: "Tavrik2010_Create" gives "Tavrik2010_create".
-    static QString titleFromExecutable(const QString& executablePath);
+    // (Here, so that the window's facts program needs nothing else of the windows.)
+    static QString titleFromExecutable(const QString& executablePath)
+    {
+        const QString fileName = QFileInfo(executablePath).fileName();
+        const QString name = fileName.left(fileName.indexOf(u'.'));
+        return name.left(1) + name.mid(1).toLower();
+    }
     // The error box's text: a full stop is added when the last character sorts after ".".
     static QString errorBoxText(const QString& message);
 

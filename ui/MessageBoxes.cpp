@@ -42,8 +42,6 @@ protected:
 
 } // namespace
 
-const QString kConfirmationCaption = QStringLiteral("Confirm");
-
 void showPlainMessage(QWidget* parent, const QString& caption, const QString& text)
 {
     PlainTextBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);

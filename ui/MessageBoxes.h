@@ -13,7 +13,7 @@ void showPlainMessage(QWidget* parent, const QString& caption, const QString& te
 void showErrorBox(QWidget* parent, const QString& caption, const QString& text);
 
 // The confirmation box's caption.
-extern const QString kConfirmationCaption;
+inline const QString kConfirmationCaption = QStringLiteral("Confirm");
 // Caption kConfirmationCaption, question icon, a single button "&Yes". True only when Yes was
 // pressed; a box dismissed otherwise (Escape, its close box) answers false.
 bool confirmWithYes(const QString& text);

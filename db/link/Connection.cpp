@@ -7,14 +7,14 @@
 #include "LoginPlugins.h"
 #include "PortListeners.h"
 #include "SecureTransport.h"
-#include "ServerCodes.h"
+#include "ServerExchange.h"
+#include "ServerNotes.h"
 #include "SessionSettings.h"
 #include "SqlError.h"
 
 #include <errmsg.h>
 #include <mysqld_error.h>
 
-#include <charconv>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -34,12 +34,6 @@ constexpr const char* kHandshakeCharacterSet = "utf8mb4";
 // shortened by hosts): it is checked before a command sends anything.
 constexpr auto kIdleBeforeCheck = std::chrono::seconds(1);
 
-// What the user reads when an answer lacks the row the tool reads: "The server's answer to this
-// statement held no row: ..."
-constexpr const char* kNoRowInAnswer = "A szerver válasza nem tartalmazott sort erre: ";
-// What the user reads when the server sends something else where a number belongs: "The server's
-// answer holds no number where one belongs: ..."
-constexpr const char* kNotANumber = "A szerver válaszában szám helyén más áll: ";
 // What the user reads when the server does not answer the command lock's request with yes or no
 // (the wait was killed, or the server failed): "The server did not answer the program's request
 // to work on it alone; try again."
@@ -68,99 +62,6 @@ std::string windowsSignInWithheld(unsigned int port)
 const char* orNull(const std::string& text)
 {
     return text.empty() ? nullptr : text.c_str();
-}
-
-// The session's results and messages are UTF-8 (character_set_results): the server's message
-// reads in whatever language it speaks.
-[[noreturn]] void fail(MYSQL* handle, const std::string& statement)
-{
-    throw SqlError(mysql_errno(handle), mysql_error(handle), statement);
-}
-
-using Rows = std::vector<std::vector<std::optional<std::string>>>;
-
-// Sends a statement that is already in the connection's latin2 and returns its rows, if any.
-Rows send(MYSQL* handle, const std::string& encoded, const std::string& statement)
-{
-    if (mysql_real_query(handle, encoded.data(), encoded.size()) != 0)
-        fail(handle, statement);
-    std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> result(mysql_store_result(handle),
-                                                                     &mysql_free_result);
-    Rows rows;
-    if (!result) {
-        if (mysql_field_count(handle) != 0)
-            fail(handle, statement);
-        return rows;
-    }
-    const unsigned int columns = mysql_num_fields(result.get());
-    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
-        const unsigned long* lengths = mysql_fetch_lengths(result.get());
-        auto& values = rows.emplace_back();
-        for (unsigned int i = 0; i < columns; ++i)
-            values.push_back(row[i] ? std::optional<std::string>(std::string(row[i], lengths[i]))
-                                    : std::nullopt);
-    }
-    return rows;
-}
-
-// Session statements are ASCII: the same text in UTF-8 and latin2.
-Rows send(MYSQL* handle, const std::string& statement)
-{
-    return send(handle, statement, statement);
-}
-
-// The first value of the answer's first row: an answer without it is an error of the tool's own.
-std::string firstValue(const Rows& rows, const std::string& statement)
-{
-    if (rows.empty() || rows.front().empty())
-        throw SqlError(0, kNoRowInAnswer + statement, statement);
-    return rows.front().front().value_or("");
-}
-
-// The session's current value of a setting.
-std::string sessionValue(MYSQL* handle, const std::string& variable)
-{
-    const std::string read = readStatement(variable);
-    return firstValue(send(handle, read), read);
-}
-
-// A note that says the statement was not done as asked: a view stands where a table is to be
-// dropped, or something already stands where a table is to be created. The ordinary notes (a
-// table that was not there to drop, a database that already exists) do not count.
-bool saysNotDone(unsigned int code)
-{
-    return code == kNoteIsAView || code == ER_TABLE_EXISTS_ERROR;
-}
-
-// A number the server sent (a note's code): anything else is an error of the tool's own, not a
-// crash.
-unsigned int serverNumber(const std::optional<std::string>& text, const std::string& statement)
-{
-    unsigned int number = 0;
-    const std::string& digits = text.value_or("");
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size())
-        throw SqlError(0, kNotANumber + digits, statement);
-    return number;
-}
-
-// The server counted `noted` notes and warnings. One that says the statement was not done stops
-// the command; so does a count larger than the notes the server kept to show (its
-// max_error_count, which MySQL keeps to administrators), since the one that matters may be among
-// those it dropped. Whatever fails here failed for the statement that ran.
-void failOnNoteOfNotDone(MYSQL* handle, const std::string& statement, unsigned int noted)
-{
-    const Rows notes = send(handle, "SHOW WARNINGS", statement);
-    for (const auto& note : notes) {
-        // Level, Code, Message
-        if (note.size() < 3)
-            throw SqlError(0, kNoRowInAnswer + std::string("SHOW WARNINGS"), statement);
-        const unsigned int code = serverNumber(note[1], statement);
-        if (saysNotDone(code))
-            throw SqlError(code, note[2].value_or(""), statement);
-    }
-    if (notes.size() < noted)
-        throw notesHidden(0, "max_error_count", sessionValue(handle, "max_error_count"), statement);
 }
 
 } // namespace
@@ -299,7 +200,7 @@ void Connection::beginCommand()
     exchange([&](MYSQL* handle) {
         const Rows rows = send(handle, takeLock);
         if (rows.empty() || rows.front().empty())
-            throw SqlError(0, kNoRowInAnswer + takeLock, takeLock);
+            throw noRowInAnswer(takeLock, takeLock);
         answer = rows.front().front();
     });
     // 1: the lock is the tool's; 0: the wait ran out; NULL: the server gave up on it (an
@@ -319,7 +220,7 @@ LockHolder Connection::readHolder(const std::string& read, bool withMark)
     exchange([&](MYSQL* handle) { rows = send(handle, read); });
     const std::size_t columns = withMark ? 4 : 3;
     if (rows.empty() || rows.front().size() < columns)
-        throw SqlError(0, kNoRowInAnswer + read, read);
+        throw noRowInAnswer(read, read);
     const auto& row = rows.front();
     const std::size_t account = withMark ? 2 : 1;
     return {row[0], withMark && row[1] == "1", row[account], row[account + 1]};

@@ -1,5 +1,5 @@
 // Prints what the scripts that drive the real window need to know of it, one "name=value" a line
-// (UTF-8), from the window's own definitions: they read the file the build writes with it, never
+// (UTF-8), from the windows' own headers: they read the file the build writes with it, never
 // the sources, which may then be laid out as anyone likes.
 //   window_facts PROGRAM_FILE_NAME OUTPUT_FILE
 #include "Application.h"
