@@ -85,60 +85,9 @@ constexpr std::string_view kSessionMode = "sql_mode";
 constexpr std::string_view kGlobalMode = "global sql_mode";
 constexpr std::string_view kLedgerEncryption = "tavrik2010 DEFAULT ENCRYPTION";
 
-// One value read before anything changes: the name the refusals use, and how each family is
-// asked for it (empty where the family has no such thing). A family's reads go in one SELECT: a
-// server that knows them all answers at once, one that lacks a name refuses it without cost.
-struct SettingRead {
-    std::string_view name;
-    std::string mariaDb;
-    std::string mySql;
-    // Only logins with rights on the server's instruments may read it: others do without.
-    bool instrumented = false;
-};
-
 std::string global(std::string_view name)
 {
     return "@@GLOBAL." + std::string(name);
-}
-
-const std::vector<SettingRead>& settingReads()
-{
-    static const std::vector<SettingRead> reads = {
-        {"read_only", global("read_only"), global("read_only")},
-        {"innodb_read_only", global("innodb_read_only"), global("innodb_read_only")},
-        // The session's, as the tool runs: the server's default or the login's init_connect.
-        {"tx_read_only", "@@SESSION.tx_read_only", ""},
-        {"transaction_read_only", "", "@@SESSION.transaction_read_only"},
-        {"wsrep_on", global("wsrep_on"), ""},
-        {"wsrep_mode", global("wsrep_mode"), ""},
-        {"group_replication", "",
-         "(SELECT MEMBER_STATE FROM performance_schema.replication_group_members WHERE MEMBER_ID "
-         "= @@GLOBAL.server_uuid)",
-         true},
-        {"enforce_storage_engine", global("enforce_storage_engine"), ""},
-        {"disabled_storage_engines", "", global("disabled_storage_engines")},
-        {kSessionMode, "@@SESSION.sql_mode", "@@SESSION.sql_mode"},
-        {kGlobalMode, global("sql_mode"), global("sql_mode")},
-        {"init_connect", global("init_connect"), global("init_connect")},
-        {"default_table_encryption", "", "@@SESSION.default_table_encryption"},
-        {kLedgerEncryption, "",
-         "(SELECT DEFAULT_ENCRYPTION FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '"
-             + std::string(kLedgerDatabase) + "')"},
-    };
-    return reads;
-}
-
-// Older Galera's, before wsrep_mode: asked only of a server that knows neither family's reads.
-constexpr std::string_view kOlderGaleraSetting = "wsrep_replicate_myisam";
-
-// The global settings that a server of neither family is asked by name.
-std::vector<std::string> globalSettingNames()
-{
-    std::vector<std::string> names{std::string(kOlderGaleraSetting)};
-    for (const SettingRead& read : settingReads())
-        if (read.mariaDb == global(read.name) || read.mySql == global(read.name))
-            names.emplace_back(read.name);
-    return names;
 }
 
 // Errors that say a family's reads are not this server's: a setting, a column or a table of
@@ -181,6 +130,9 @@ bool listHolds(std::string_view list, std::string_view wanted)
     }
     return false;
 }
+
+// Older Galera's, before wsrep_mode: asked only of a server that knows neither family's reads.
+constexpr std::string_view kOlderGaleraSetting = "wsrep_replicate_myisam";
 
 // A Galera node copies MyISAM rows to the other nodes only where told to: wsrep_mode's
 // REPLICATE_MYISAM (MariaDB 10.6 and later) or, before it, wsrep_replicate_myisam.
@@ -275,12 +227,6 @@ bool ledgerDatabaseEncrypted(const ServerSettings& settings)
     return lowered(valueOf(settings, kLedgerEncryption)) == "yes";
 }
 
-struct Refusal {
-    std::string_view setting; // named to the user with its value
-    std::function<bool(const ServerSettings&)> applies;
-    std::function<std::string(const ServerSettings&)> advice;
-};
-
 std::function<bool(const ServerSettings&)> on(std::string_view name)
 {
     return [name](const ServerSettings& settings) { return isOn(settings, name); };
@@ -291,23 +237,65 @@ std::function<std::string(const ServerSettings&)> fixed(std::string_view advice)
     return [advice](const ServerSettings&) { return std::string(advice); };
 }
 
-// In the order they are told: where the server cannot write at all, nothing else matters.
-const std::vector<Refusal>& refusals()
+// One value read before anything changes, and what it means. A family's reads go in one SELECT:
+// a server that knows them all answers at once, one that lacks a name refuses it without cost.
+struct Setting {
+    // The name the values and the refusals use; named to the user with its value.
+    std::string_view name;
+    // How each family is asked for it; empty where the family has no such thing.
+    std::string mariaDb;
+    std::string mySql;
+    // Where it says the creation cannot complete here, and what the user is told to change; none
+    // for a value read only for another's advice.
+    std::function<bool(const ServerSettings&)> refuses = nullptr;
+    std::function<std::string(const ServerSettings&)> advice = nullptr;
+    // Only logins with rights on the server's instruments may read it: others do without.
+    bool instrumented = false;
+};
+
+// In the order the refusals are told: where the server cannot write at all, nothing else matters.
+const std::vector<Setting>& settingsTable()
 {
-    static const std::vector<Refusal> list = {
-        {"read_only", on("read_only"), fixed(kReadOnly)},
-        {"innodb_read_only", on("innodb_read_only"), fixed(kReadOnly)},
-        {"tx_read_only", on("tx_read_only"), fixed(kSessionReadOnly)},
-        {"transaction_read_only", on("transaction_read_only"), fixed(kSessionReadOnly)},
-        {"wsrep_mode", clusterKeepsMyIsamRowsHere, fixed(kClusterKeepsMyIsamRowsHere)},
-        {"group_replication", inAGroup, fixed(kGroupTakesNoMyIsam)},
-        {"disabled_storage_engines", disablesMyIsam, fixed(kMyIsamNotAllowed)},
-        {"enforce_storage_engine", enforcesAnotherEngine, fixed(kMyIsamNotAllowed)},
-        {kLedgerEncryption, ledgerDatabaseEncrypted, fixed(kLedgerDatabaseEncrypted)},
-        {"default_table_encryption", newDatabaseWouldBeEncrypted, newDatabaseEncryptedAdvice},
-        {kSessionMode, modeRefusesTheLedger, modeAdvice},
+    static const std::vector<Setting> table = {
+        {"read_only", global("read_only"), global("read_only"), on("read_only"), fixed(kReadOnly)},
+        {"innodb_read_only", global("innodb_read_only"), global("innodb_read_only"),
+         on("innodb_read_only"), fixed(kReadOnly)},
+        // The session's, as the tool runs: the server's default or the login's init_connect.
+        {"tx_read_only", "@@SESSION.tx_read_only", "", on("tx_read_only"), fixed(kSessionReadOnly)},
+        {"transaction_read_only", "", "@@SESSION.transaction_read_only",
+         on("transaction_read_only"), fixed(kSessionReadOnly)},
+        {"wsrep_on", global("wsrep_on"), ""},
+        {"wsrep_mode", global("wsrep_mode"), "", clusterKeepsMyIsamRowsHere,
+         fixed(kClusterKeepsMyIsamRowsHere)},
+        {"group_replication", "",
+         "(SELECT MEMBER_STATE FROM performance_schema.replication_group_members WHERE MEMBER_ID "
+         "= @@GLOBAL.server_uuid)",
+         inAGroup, fixed(kGroupTakesNoMyIsam), true},
+        {"disabled_storage_engines", "", global("disabled_storage_engines"), disablesMyIsam,
+         fixed(kMyIsamNotAllowed)},
+        {"enforce_storage_engine", global("enforce_storage_engine"), "", enforcesAnotherEngine,
+         fixed(kMyIsamNotAllowed)},
+        {kLedgerEncryption, "",
+         "(SELECT DEFAULT_ENCRYPTION FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '"
+             + std::string(kLedgerDatabase) + "')",
+         ledgerDatabaseEncrypted, fixed(kLedgerDatabaseEncrypted)},
+        {"default_table_encryption", "", "@@SESSION.default_table_encryption",
+         newDatabaseWouldBeEncrypted, newDatabaseEncryptedAdvice},
+        {kSessionMode, "@@SESSION.sql_mode", "@@SESSION.sql_mode", modeRefusesTheLedger, modeAdvice},
+        {kGlobalMode, global("sql_mode"), global("sql_mode")},
+        {"init_connect", global("init_connect"), global("init_connect")},
     };
-    return list;
+    return table;
+}
+
+// The global settings that a server of neither family is asked by name.
+std::vector<std::string> globalSettingNames()
+{
+    std::vector<std::string> names{std::string(kOlderGaleraSetting)};
+    for (const Setting& setting : settingsTable())
+        if (setting.mariaDb == global(setting.name) || setting.mySql == global(setting.name))
+            names.emplace_back(setting.name);
+    return names;
 }
 
 // The family's reads in one row, by name; none where the server is not of that family.
@@ -316,10 +304,11 @@ std::optional<ServerSettings> readAs(StatementRunner& runner, ServerFamily famil
 {
     std::vector<std::string_view> names;
     std::vector<std::string> expressions;
-    for (const SettingRead& read : settingReads()) {
-        const std::string& expression = family == ServerFamily::MySQL ? read.mySql : read.mariaDb;
-        if (!expression.empty() && (withInstruments || !read.instrumented)) {
-            names.push_back(read.name);
+    for (const Setting& setting : settingsTable()) {
+        const std::string& expression =
+            family == ServerFamily::MySQL ? setting.mySql : setting.mariaDb;
+        if (!expression.empty() && (withInstruments || !setting.instrumented)) {
+            names.push_back(setting.name);
             expressions.push_back(expression);
         }
     }
@@ -357,12 +346,12 @@ ServerSettings readServerSettings(StatementRunner& runner)
 
 std::optional<std::string> whyTheLedgerCannotBeMadeHere(const ServerSettings& settings)
 {
-    for (const Refusal& refusal : refusals()) {
-        if (!refusal.applies(settings))
+    for (const Setting& setting : settingsTable()) {
+        if (!setting.refuses || !setting.refuses(settings))
             continue;
-        const std::string value = valueOf(settings, refusal.setting);
-        return std::string(kCannotBeMadeHere) + std::string(refusal.setting) + " = "
-               + (value.empty() ? "''" : value) + ": " + refusal.advice(settings);
+        const std::string value = valueOf(settings, setting.name);
+        return std::string(kCannotBeMadeHere) + std::string(setting.name) + " = "
+               + (value.empty() ? "''" : value) + ": " + setting.advice(settings);
     }
     return std::nullopt;
 }
