@@ -169,6 +169,21 @@ TEST(ConnectionOpenTest, WithoutTheDatabaseTestConnectsWithNoDefaultDatabase)
     }
 }
 
+// By the settings its session knew, never its version text; the test, which runs on servers of
+// its own, may read that text to know what to expect.
+TEST(ConnectionOpenTest, LearnsTheServersFamilyAndNoneBeforeItOpens)
+{
+    const TestServer server = TestServer::shared();
+    Connection connection(server.settings());
+    EXPECT_EQ(connection.serverFamily(), ledger::ServerFamily::Unknown);
+    connection.open();
+    const bool mariaDb = scalar(server, "SELECT VERSION()").value_or("").find("MariaDB") != std::string::npos;
+    EXPECT_EQ(connection.serverFamily(),
+              mariaDb ? ledger::ServerFamily::MariaDB : ledger::ServerFamily::MySQL);
+    connection.close();
+    EXPECT_EQ(connection.serverFamily(), ledger::ServerFamily::Unknown);
+}
+
 TEST(ConnectionOpenTest, UsesTheDatabaseTestWhereItExists)
 {
     const TestServer server = TestServer::shared();

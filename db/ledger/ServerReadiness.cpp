@@ -333,9 +333,12 @@ std::optional<ServerSettings> readAs(StatementRunner& runner, ServerFamily famil
 
 ServerSettings readServerSettings(StatementRunner& runner)
 {
+    // The family the connection learned, where it did; otherwise each family's reads in turn.
+    const ServerFamily known = runner.serverFamily();
     for (const ServerFamily family : {ServerFamily::MariaDB, ServerFamily::MySQL})
-        if (std::optional<ServerSettings> settings = readAs(runner, family))
-            return *settings;
+        if (known == ServerFamily::Unknown || family == known)
+            if (std::optional<ServerSettings> settings = readAs(runner, family))
+                return *settings;
     ServerSettings settings;
     for (const std::vector<std::string>& row :
          runner.readRows(serverSettingsByNameStatement(globalSettingNames())))

@@ -132,7 +132,7 @@ void Connection::open()
             throw;
         handle = connect({});
     }
-    account_ = prepareSession(handle.get());
+    session_ = prepareSession(handle.get());
     marked_ = takeCopyMark(handle.get());
     handle_ = std::move(handle);
     lastAnswer_ = Clock::now();
@@ -141,7 +141,7 @@ void Connection::open()
 // The server's global settings may read the fixed statements otherwise than they are written,
 // let them wait without end, or hide the notes that say a statement was not done; the session
 // sets its own.
-std::string Connection::prepareSession(MYSQL* handle) const
+Connection::SessionFacts Connection::prepareSession(MYSQL* handle) const
 {
     // With the account the server took the login for, for the record of each command: as bytes
     // of UTF-8, which the session's latin2 answers could not carry. LIMIT 1: read also where the
@@ -155,8 +155,8 @@ std::string Connection::prepareSession(MYSQL* handle) const
                            [handle](const std::string& statement) {
                                return firstValue(send(handle, statement), statement);
                            }};
-    pinSessionSettings(link, serverMode, settings_.lockWaitSeconds);
-    return account;
+    const ServerFamily family = pinSessionSettings(link, serverMode, settings_.lockWaitSeconds);
+    return {std::move(account), family};
 }
 
 // Where another connection holds this one's mark, the tool could not tell its own holding of the
@@ -294,7 +294,7 @@ std::string Connection::linkDescription() const
         return {};
     MYSQL* handle = handle_.get();
     // "login: …, server: …"
-    std::string description = "bejelentkezés: " + account_ + ", szerver: "
+    std::string description = "bejelentkezés: " + session_.account + ", szerver: "
                               + mysql_get_server_info(handle) + ", " + mysql_get_host_info(handle);
     if (handle->unix_socket && *handle->unix_socket && !overTcp(settings_))
         description += std::string(" (") + handle->unix_socket + ")";

@@ -2,6 +2,7 @@
 
 #include "CommandLock.h"
 #include "ConnectionSettings.h"
+#include "ServerFamily.h"
 
 #include <mysql.h>
 
@@ -50,14 +51,25 @@ public:
     // version it announced and how the link runs (the client library's words, with the socket's
     // path); "" where the connection is not open.
     std::string linkDescription() const;
+    // The family of the server the open connection reached, as its session settings showed it;
+    // Unknown where none is open or the server showed neither.
+    ServerFamily serverFamily() const noexcept
+    {
+        return handle_ ? session_.family : ServerFamily::Unknown;
+    }
 
 private:
     using Handle = std::unique_ptr<MYSQL, decltype(&mysql_close)>;
     using Clock = std::chrono::steady_clock;
 
     Handle connect(const std::string& database) const;
-    // Returns the account the server took the login for (CURRENT_USER()).
-    std::string prepareSession(MYSQL* handle) const;
+    // What the session learned of the server on the way: the account it took the login for
+    // (CURRENT_USER()), and its family, by the settings it knew.
+    struct SessionFacts {
+        std::string account;
+        ServerFamily family = ServerFamily::Unknown;
+    };
+    SessionFacts prepareSession(MYSQL* handle) const;
     bool takeCopyMark(MYSQL* handle) const;
     LockHolder readHolder(const std::string& read, bool withMark);
     // One exchange with the server; after a client error the connection cannot be trusted any
@@ -67,7 +79,7 @@ private:
     ConnectionSettings settings_;
     Handle handle_{nullptr, &mysql_close};
     bool marked_ = false; // the open connection holds its own mark
-    std::string account_;
+    SessionFacts session_;
     Clock::time_point lastAnswer_;
 };
 

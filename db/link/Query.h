@@ -17,6 +17,7 @@ public:
     void beginCommand() override { connection_.beginCommand(); }
     void endCommand() noexcept override { connection_.endCommand(); }
     std::string linkDescription() const override { return connection_.linkDescription(); }
+    ServerFamily serverFamily() const override { return connection_.serverFamily(); }
 
 private:
     Connection& connection_;

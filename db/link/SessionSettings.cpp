@@ -75,12 +75,14 @@ std::vector<SessionSetting> sessionSettings(std::string_view serverMode,
         // lock_wait_timeout on MariaDB (max_statement_time, in seconds); on MySQL any login may
         // bound its SELECTs (the command lock's wait among them) by a max_execution_time of its
         // own, in milliseconds.
-        {"max_statement_time", std::to_string(lockWait + 1), ServerValueServes{nullptr, true}},
+        {"max_statement_time", std::to_string(lockWait + 1),
+         ServerValueServes{nullptr, ServerFamily::MariaDB}},
         {"max_execution_time", std::to_string((lockWait + 1) * 1000),
-         ServerValueServes{nullptr, true}},
+         ServerValueServes{nullptr, ServerFamily::MySQL}},
         // MariaDB 10.11.6 and later can leave out whole kinds of notes; the basic ones are those
         // that say a statement was not done.
-        {"note_verbosity", quoted("basic"), ServerValueServes{lacksBasicNotes, true}},
+        {"note_verbosity", quoted("basic"),
+         ServerValueServes{lacksBasicNotes, ServerFamily::MariaDB}},
     };
 }
 
@@ -103,14 +105,16 @@ bool saysSessionCannotSet(unsigned int code)
            || code == ER_SPECIFIC_ACCESS_DENIED_ERROR;
 }
 
-bool oneFamilyOnly(const SessionSetting& setting)
+// The family that alone knows the setting, if one does.
+std::optional<ServerFamily> onlyOf(const SessionSetting& setting)
 {
     const auto* serverValue = std::get_if<ServerValueServes>(&setting.whereLacking);
-    return serverValue && serverValue->oneFamilyOnly;
+    return serverValue ? serverValue->onlyOf : std::nullopt;
 }
 
-// One setting on its own, and what follows where the session cannot have it.
-void pin(const SessionLink& link, const SessionSetting& setting)
+// One setting on its own, and what follows where the session cannot have it. Whether the server
+// knows the setting.
+bool pin(const SessionLink& link, const SessionSetting& setting)
 {
     const std::string statement = setStatement({setting});
     try {
@@ -121,17 +125,20 @@ void pin(const SessionLink& link, const SessionSetting& setting)
             throw;
         if (const auto* fallback = std::get_if<FallBackTo>(&setting.whereLacking)) {
             link.send(setStatement({{setting.variable, fallback->value, FailWhereLacking{}}}));
-            return;
+            return true;
         }
-        const auto& serverValueServes = std::get<ServerValueServes>(setting.whereLacking);
+        if (error.code() == ER_UNKNOWN_SYSTEM_VARIABLE)
+            return false;
         // Where the server knows the setting but keeps its own value, that must not hide the
         // notes.
-        if (!serverValueServes.hidesNotes || error.code() == ER_UNKNOWN_SYSTEM_VARIABLE)
-            return;
+        const auto& serverValueServes = std::get<ServerValueServes>(setting.whereLacking);
+        if (!serverValueServes.hidesNotes)
+            return true;
         const std::string serverValue = link.firstValue(readStatement(setting.variable));
         if (serverValueServes.hidesNotes(serverValue))
             throw notesHidden(error.code(), setting.variable, serverValue, statement);
     }
+    return true;
 }
 
 } // namespace
@@ -141,13 +148,13 @@ unsigned int lockWaitTimeoutSeconds(unsigned int lockWaitBoundSeconds)
     return std::max(lockWaitBoundSeconds, 2U) - 1;
 }
 
-void pinSessionSettings(const SessionLink& link, std::string_view serverMode,
-                        unsigned int lockWaitBoundSeconds)
+ServerFamily pinSessionSettings(const SessionLink& link, std::string_view serverMode,
+                                unsigned int lockWaitBoundSeconds)
 {
     std::vector<SessionSetting> everyServers;
     std::vector<SessionSetting> oneFamilys;
     for (SessionSetting& setting : sessionSettings(serverMode, lockWaitBoundSeconds))
-        (oneFamilyOnly(setting) ? oneFamilys : everyServers).push_back(std::move(setting));
+        (onlyOf(setting) ? oneFamilys : everyServers).push_back(std::move(setting));
     try {
         link.send(setStatement(everyServers));
     } catch (const SqlError& error) {
@@ -156,8 +163,14 @@ void pinSessionSettings(const SessionLink& link, std::string_view serverMode,
         for (const SessionSetting& setting : everyServers)
             pin(link, setting);
     }
+    std::optional<ServerFamily> family;
+    bool knowsBoth = false;
     for (const SessionSetting& setting : oneFamilys)
-        pin(link, setting);
+        if (pin(link, setting)) {
+            knowsBoth = knowsBoth || (family && family != onlyOf(setting));
+            family = onlyOf(setting);
+        }
+    return family && !knowsBoth ? *family : ServerFamily::Unknown;
 }
 
 std::string readStatement(const std::string& variable)

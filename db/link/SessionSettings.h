@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ServerFamily.h"
 #include "SqlError.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,10 +21,11 @@ struct FallBackTo {
 };
 // - the server's own value serves, unless it would hide the notes the session must see (then the
 //   tool refuses to go on); a setting that one family of servers (MariaDB or MySQL) alone knows is
-//   set on its own, so that the others' refusal costs nothing else.
+//   set on its own, so that the others' refusal costs nothing else, and whether the server knows
+//   it tells its family.
 struct ServerValueServes {
     std::function<bool(const std::string& serverValue)> hidesNotes = nullptr;
-    bool oneFamilyOnly = false;
+    std::optional<ServerFamily> onlyOf = std::nullopt;
 };
 using WhereLacking = std::variant<FailWhereLacking, FallBackTo, ServerValueServes>;
 
@@ -42,8 +45,9 @@ struct SessionLink {
 // the server takes them all, otherwise one by one, each as its WhereLacking says. Where MariaDB
 // and MySQL name a setting differently, both names are tried: which one a server knows is what
 // it accepts, never the version text it announces (administrators set that to what an
-// application expects to see).
-void pinSessionSettings(const SessionLink& link, std::string_view serverMode,
+// application expects to see). Returns the family the server is by that: the one whose settings
+// it knew, Unknown where it knew both or neither.
+ServerFamily pinSessionSettings(const SessionLink& link, std::string_view serverMode,
                         unsigned int lockWaitBoundSeconds);
 
 // The SELECT that reads the session's current value of a setting.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerFamily.h"
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
     // client library and the server said of the open link (never a password); "" where none is
     // open.
     virtual std::string linkDescription() const { return {}; }
+    // The family of the server the runner reached, where its link learned it.
+    virtual ServerFamily serverFamily() const { return ServerFamily::Unknown; }
 };
 
 // Holds a runner's command from construction to destruction, also when a statement fails.

@@ -190,16 +190,13 @@ std::string serverVersion(const TestServer& server)
 // max_statement_time, which MySQL does not know.
 ServerFamily serverFamily(const TestServer& server)
 {
-    const RootConnection connection = connectAsRoot(server);
-    const std::string probe = "SELECT @@GLOBAL.max_statement_time";
-    if (mysql_real_query(connection.get(), probe.data(), probe.size()) == 0) {
-        mysql_free_result(mysql_store_result(connection.get()));
-        return ServerFamily::MariaDB;
-    }
-    if (mysql_errno(connection.get()) != ER_UNKNOWN_SYSTEM_VARIABLE)
-        throw std::runtime_error("test query failed: " + std::string(mysql_error(connection.get()))
-                                 + " in: " + probe);
-    return ServerFamily::MySQL;
+    // As the tool learns it: by the settings its session knew.
+    ledger::Connection connection(server.settings());
+    connection.open();
+    const ServerFamily family = connection.serverFamily();
+    if (family == ServerFamily::Unknown)
+        throw std::runtime_error("the test server showed neither family's settings");
+    return family;
 }
 
 void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&))

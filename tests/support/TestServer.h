@@ -95,7 +95,7 @@ std::vector<Row> query(const TestServer& server, const std::string& statement);
 std::optional<std::string> scalar(const TestServer& server, const std::string& statement);
 
 // The two families of servers the tool meets: they differ in a few answers to the same statements.
-// Known by a setting one family alone has, not by VERSION().
+// Known as the tool knows it (Connection::serverFamily), not by VERSION().
 using ledger::ServerFamily;
 ServerFamily serverFamily(const TestServer& server);
 // VERSION(), as each suite prints it.
