@@ -39,7 +39,7 @@ using testing_support::TestServer;
 
 namespace {
 
-using Command = void (*)(StatementRunner&, Progress&);
+using ledger::Command;
 
 struct NamedCommand {
     const char* name;

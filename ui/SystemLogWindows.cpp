@@ -1,6 +1,5 @@
 #include "SystemLog.h"
-
-#include <QString>
+#include "WideText.h"
 
 #include <windows.h>
 
@@ -23,7 +22,7 @@ public:
     {
         if (!source_)
             return;
-        const std::wstring wide = QString::fromStdString(text).toStdWString();
+        const std::wstring wide = ledger::wideFromUtf8(text);
         const wchar_t* strings[] = {wide.c_str()};
         ReportEventW(source_, kind == Kind::Failure ? EVENTLOG_ERROR_TYPE : EVENTLOG_INFORMATION_TYPE,
                      0, kind == Kind::Failure ? 2 : 1, nullptr, 1, 0, strings, nullptr);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Progress.h"
-#include "Statement.h"
+#include "LedgerCommands.h"
 
 #include <string>
 #include <string_view>
@@ -15,8 +14,6 @@ public:
     virtual ~SystemLog() = default;
     virtual void write(Kind kind, const std::string& text) = 0;
 };
-
-using Command = void (*)(StatementRunner&, Progress&);
 
 // Runs the command as the window does and records in the log what it did: that it began, as
 // whom and on which server; each status line it reported; and how it ended, with the text the

@@ -5,6 +5,9 @@
 
 namespace ledger {
 
+// A command of the tool's: its statements through the runner, its status lines to the progress.
+using Command = void (*)(StatementRunner&, Progress&);
+
 // Grants the ledger account its rights, creates the ledger database if it is absent, drops and
 // re-creates its eleven tables with their seed rows, and reports each table on its status line
 // once its last statement has succeeded. Stops at the first refused statement (SqlError), and

@@ -6,7 +6,6 @@
 #include "SecureTransport.h"
 
 #include <mysql.h>
-#include <mysqld_error.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -199,7 +198,7 @@ ServerFamily serverFamily(const TestServer& server)
     return family;
 }
 
-void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&))
+void runCommand(const TestServer& server, ledger::Command command)
 {
     ledger::Connection connection(server.settings());
     ledger::Query runner(connection);

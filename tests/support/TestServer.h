@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionSettings.h"
+#include "LedgerCommands.h"
 #include "Progress.h"
 #include "ServerFamily.h"
 #include "Statement.h"
@@ -106,7 +107,7 @@ std::string serverVersion(const TestServer& server);
 inline const std::string kSetTheGuidesMode = "SET GLOBAL sql_mode = 'NO_ENGINE_SUBSTITUTION'";
 
 // Runs a command to its end over a connection of its own, as one run of the program does.
-void runCommand(const TestServer& server, void (*command)(ledger::StatementRunner&, ledger::Progress&));
+void runCommand(const TestServer& server, ledger::Command command);
 
 // Every table of the databases that `schemaCondition` (an SQL condition on TABLE_SCHEMA) selects,
 // system databases aside, with its definition and rows. Equal snapshots: nothing changed.
