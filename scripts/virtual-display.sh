@@ -46,7 +46,7 @@ visible_window() {
 # The same, waiting up to ten seconds for it.
 wait_window() { poll_until 100 visible_window "$1"; }
 # Facts of the tool's windows, from the file the build writes (window-facts.txt in the build
-# folder, made by tests/support/WindowFacts.cpp from the window's own definitions): the one named
+# folder, made by ui/WindowFacts.cpp from the windows' own headers): the one named
 # by TAVRIK_WINDOW_FACTS, else build/'s. Read line by line, never run: only these names are taken.
 virtual_display_sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 declare -A window_facts=()
