@@ -73,17 +73,32 @@ std::vector<std::string> groupMemberOptions()
             "--group-replication-bootstrap-group=ON", "--group-replication-start-on-boot=ON"};
 }
 
-// Waits, within a minute, until the member says it is in its group.
-void waitUntilOnline(const OwnServer& server)
+// Waits, within a minute, until the server's answer to QUERY is READY. A Galera node and a Group
+// Replication member answer clients before they are ready for them: a node still joining
+// refuses every table ("WSREP has not yet prepared node for application use").
+void waitUntilServerSays(const OwnServer& server, const std::string& query, const char* ready)
 {
     for (int tries = 0; tries < 600; ++tries) {
-        if (testing_support::scalar(server, "SELECT MEMBER_STATE FROM "
-                                            "performance_schema.replication_group_members")
-            == "ONLINE")
+        if (testing_support::scalar(server, query) == ready)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    throw std::runtime_error("the member did not join its group within a minute");
+    throw std::runtime_error("the server did not say " + std::string(ready) + " within a minute: "
+                             + query);
+}
+
+void waitUntilNodeIsReady(const OwnServer& server)
+{
+    waitUntilServerSays(server,
+                        "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                        "WHERE VARIABLE_NAME = 'WSREP_READY'",
+                        "ON");
+}
+
+void waitUntilOnline(const OwnServer& server)
+{
+    waitUntilServerSays(
+        server, "SELECT MEMBER_STATE FROM performance_schema.replication_group_members", "ONLINE");
 }
 
 struct Unwritable {
@@ -117,8 +132,10 @@ TEST_P(UnwritableServerTest, StopsBeforeAnythingChangesNamingTheSetting)
         query(server, statement);
     if (!tried.restartOptions.empty())
         server.restart(tried.restartOptions);
-    if (tried.galeraNode)
+    if (tried.galeraNode) {
         server.restart(galeraNodeOptions());
+        waitUntilNodeIsReady(server);
+    }
     if (tried.groupMember) {
         server.restart(groupMemberOptions());
         waitUntilOnline(server);
