@@ -10,11 +10,6 @@
 
 #include <mysqld_error.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -28,6 +23,7 @@
 using namespace ledger;
 using testing_support::CommandLog;
 using testing_support::creationStop;
+using testing_support::freeLoopbackPort;
 using testing_support::OwnServer;
 using testing_support::query;
 using testing_support::runCommand;
@@ -36,21 +32,6 @@ using testing_support::serverFamily;
 using testing_support::snapshotDatabases;
 
 namespace {
-
-// A loopback port that nobody listens on now: the kernel's choice for a socket bound to port 0.
-std::string freeLoopbackPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("no loopback port to be had");
-    ::close(probe);
-    return std::to_string(ntohs(address.sin_port));
-}
 
 // The one node of a new Galera cluster, with the library Debian's MariaDB depends on and its
 // group port on loopback; MyISAM rows are copied only where wsrep_mode says so, and it does not.

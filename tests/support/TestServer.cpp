@@ -53,13 +53,13 @@ namespace {
 // A state folder no other test can have, made here under a name never used before. Runs in pid
 // namespaces of their own share /tmp, where a process id tells no run from another: the script,
 // finding another's state there, would stop that run's server and take its place.
-std::filesystem::path newOwnServerFolder()
+std::filesystem::path newOwnServerFolder(const char* kind = "own-server")
 {
     std::random_device random;
     std::uniform_int_distribution<unsigned long long> digits;
     for (;;) {
-        char name[40];
-        std::snprintf(name, sizeof name, "tavrik-own-server-%016llx", digits(random));
+        char name[48];
+        std::snprintf(name, sizeof name, "tavrik-%s-%016llx", kind, digits(random));
         const std::filesystem::path folder = ownServersBase() / name;
         if (std::filesystem::create_directory(folder))
             return folder;
@@ -88,6 +88,23 @@ OwnServer::~OwnServer()
     } catch (...) {
         // Nothing more to do in a destructor; the script reported why.
     }
+}
+
+std::string freeLoopbackPort()
+{
+    const std::filesystem::path folder = newOwnServerFolder("free-port");
+    std::string port;
+    try {
+        runScript("free-port", folder);
+        std::ifstream(folder / "free-port") >> port;
+    } catch (...) {
+        std::filesystem::remove_all(folder);
+        throw;
+    }
+    std::filesystem::remove_all(folder);
+    if (port.empty())
+        throw std::runtime_error("the test server script chose no port");
+    return port;
 }
 
 void OwnServer::kill()
@@ -184,12 +201,10 @@ std::string serverVersion(const TestServer& server)
     return scalar(server, "SELECT VERSION()").value_or("");
 }
 
-// Known by what the server does, as the tool knows it, not by the version text it announces
-// (which a server started with --version may set to anything): MariaDB bounds statements by
-// max_statement_time, which MySQL does not know.
+// Known by what the server does, as the tool knows it (by the settings its session knew), not by
+// the version text it announces (which a server started with --version may set to anything).
 ServerFamily serverFamily(const TestServer& server)
 {
-    // As the tool learns it: by the settings its session knew.
     ledger::Connection connection(server.settings());
     connection.open();
     const ServerFamily family = connection.serverFamily();

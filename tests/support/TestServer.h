@@ -64,6 +64,11 @@ void runScript(const std::string& action, const std::filesystem::path& state,
                const std::vector<std::string>& serverOptions = {});
 std::filesystem::path ownServersBase();
 
+// A loopback port for a listener of a test's own beside its server (a cluster's group port),
+// chosen as the test servers' own ports are: outside the range the kernel gives clients'
+// connections, where nobody listens.
+std::string freeLoopbackPort();
+
 // Runs statements that put the server's shared state back (a global variable, a database or an
 // account a test made) when it goes out of scope: also when a step of the test fails or throws,
 // so that one failing test cannot make later ones fail for the wrong reason.
